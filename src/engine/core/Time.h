@@ -16,9 +16,13 @@ struct Time {
   static inline std::int64_t frameCount = 0;
   static inline bool inFixedStep = false;
   static inline float realtimeSinceStartup = 0;
+  static inline double timeAsDouble = 0;  // the precise clocks behind time and unscaledTime
+  static inline double unscaledTimeAsDouble = 0;
+  static inline double fixedTimeAsDouble = 0;
 
   static void Reset() {
     time = deltaTime = unscaledTime = unscaledDeltaTime = fixedTime = realtimeSinceStartup = 0;
+    timeAsDouble = unscaledTimeAsDouble = fixedTimeAsDouble = 0;
     timeScale = 1;
     fixedDeltaTime = 0.02f;
     maximumDeltaTime = 1.0f / 3.0f;

@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+struct OptionSpec {
+  const char* name;
+  const char* argument;  // nullptr for flags
+  const char* help;
+  std::function<bool(CommandLineOptions&, const std::string&)> apply;  // false: bad argument
+};
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> specs = {
+      {"--headless", nullptr, "run without a window, with a fixed frame length",
+       [](CommandLineOptions& o, const std::string&) { return o.headless = true; }},
+      {"--frames", "N", "stop after N frames",
+       [](CommandLineOptions& o, const std::string& v) { return ParseNumber(v, o.frames) && o.frames >= 0; }},
+      {"--seed", "S", "seed of the game's random numbers",
+       [](CommandLineOptions& o, const std::string& v) {
+         std::uint64_t s;
+         if (!ParseNumber(v, s)) return false;
+         o.seed = s;
+         return true;
+       }},
+      {"--data-dir", "DIR", "user data directory (progress, settings, custom levels)",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
+      {"--assets", "DIR", "packaged resources directory",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.assetsDir = v).empty(); }},
+      {"--window", "WxH", "window size in pixels",
+       [](CommandLineOptions& o, const std::string& v) {
+         auto x = v.find('x');
+         if (x == std::string::npos) return false;
+         return ParseNumber(v.substr(0, x), o.windowWidth) && ParseNumber(v.substr(x + 1), o.windowHeight) &&
+                o.windowWidth > 0 && o.windowHeight > 0;
+       }},
+      {"--fullscreen", nullptr, "start in full screen",
+       [](CommandLineOptions& o, const std::string&) { return o.fullscreen = true; }},
+      {"--version", nullptr, "print the version and exit",
+       [](CommandLineOptions& o, const std::string&) { return o.version = true; }},
+      {"--help", nullptr, "print this help and exit",
+       [](CommandLineOptions& o, const std::string&) { return o.help = true; }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLineResult r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i], value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (auto& s : Options())
+      if (arg == s.name) spec = &s;
+    if (!spec) return {false, "unknown option '" + args[i] + "'", {}};
+    if (spec->argument && !inlineValue) {
+      if (i + 1 >= args.size()) return {false, std::string("option ") + spec->name + " needs " + spec->argument, {}};
+      value = args[++i];
+    } else if (!spec->argument && inlineValue) {
+      return {false, std::string("option ") + spec->name + " takes no value", {}};
+    }
+    if (!spec->apply(r.options, value))
+      return {false, std::string("bad value '") + value + "' for " + spec->name + " " + spec->argument, {}};
+  }
+  return r;
+}
+
+std::string CommandLineUsage() {
+  std::ostringstream out;
+  out << "usage: mulloop [options]\n";
+  for (auto& s : Options()) {
+    std::string left = std::string(s.name) + (s.argument ? std::string(" ") + s.argument : "");
+    out << "  " << left << std::string(left.size() < 18 ? 18 - left.size() : 1, ' ') << s.help << "\n";
+  }
+  return out.str();
+}

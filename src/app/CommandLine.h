@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything the executable accepts. New options are added to the table in CommandLine.cpp.
+struct CommandLineOptions {
+  bool headless = false;
+  long long frames = -1;  // -1: run until quit
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string assetsDir;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool fullscreen = false;
+  bool version = false;
+  bool help = false;
+};
+
+struct CommandLineResult {
+  bool ok = true;
+  std::string error;  // set when !ok
+  CommandLineOptions options;
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineUsage();

@@ -1,0 +1,7 @@
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() { SequenceScheduler::StopAll(this); }
+
+}  // namespace engine

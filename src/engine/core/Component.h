@@ -1,0 +1,66 @@
+#pragma once
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Anything attached to a scene object. Every component can be enabled and gets the life-cycle calls;
+// the engine calls them on components that are enabled on objects active in the hierarchy.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *_gameObject; }
+  Transform& transform() const;
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool value);
+  // Enabled, on an object active in the hierarchy, and past OnEnable.
+  bool isActiveAndEnabled() const { return _live; }
+  bool hasStarted() const { return _started; }
+  // Destroyed this frame (it or its object): it no longer acts, and goes at the end of the frame.
+  bool isDestroyPending() const;
+
+  template <typename T> T* GetComponent() const;
+  template <typename T> T* GetComponentInParent() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+ protected:
+  // Behaviours stop their sequences here; other components may release resources.
+  virtual void OnDeactivated() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend void Destroy(Component*);
+  void Attach(GameObject* owner);
+  void Activate();    // object became active in the hierarchy (or component enabled)
+  void Deactivate();  // the reverse
+  void RunStart();
+
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _live = false;
+  bool _destroyPending = false;
+};
+
+}  // namespace engine

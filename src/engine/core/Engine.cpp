@@ -1,0 +1,72 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+template <typename F>
+void ForEachLive(F&& call, bool requireStarted) {
+  for (Component* c : World::Get().LiveComponents())
+    if (c->isActiveAndEnabled() && !c->isDestroyPending() && (!requireStarted || c->hasStarted())) call(c);
+}
+}  // namespace
+
+void Engine::Frame(float dt) {
+  World& w = World::Get();
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = dt;
+  Time::unscaledTimeAsDouble += dt;
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+  Time::realtimeSinceStartup = Time::unscaledTime;
+  double gameDelta = std::min(dt, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+  double frameTime = Time::timeAsDouble + gameDelta;
+
+  w.CompleteUnloads();
+  w.ProcessPendingLoads();
+  w.RunPendingStarts();
+
+  // Physics catches up with game time in steps of fixedDeltaTime, which may change between steps.
+  int steps = 0;
+  while (Time::fixedDeltaTime > 0 && Time::fixedTimeAsDouble + Time::fixedDeltaTime <= frameTime + 1e-9 &&
+         steps < maxStepsPerFrame) {
+    ++steps;
+    float step = Time::fixedDeltaTime;
+    Time::fixedTimeAsDouble += step;
+    Time::fixedTime = static_cast<float>(Time::fixedTimeAsDouble);
+    Time::inFixedStep = true;
+    Time::deltaTime = step;
+    Time::time = Time::fixedTime;
+    Time::timeAsDouble = Time::fixedTimeAsDouble;
+    ForEachLive([](Component* c) { c->FixedUpdate(); }, true);
+    physicsStep.Raise(step);
+    SequenceScheduler::RunAfterPhysicsStep();
+    Time::inFixedStep = false;
+  }
+  if (steps == maxStepsPerFrame) Time::fixedTimeAsDouble = std::max(Time::fixedTimeAsDouble, frameTime - Time::fixedDeltaTime);
+
+  Time::timeAsDouble = frameTime;
+  Time::time = static_cast<float>(frameTime);
+  Time::deltaTime = static_cast<float>(gameDelta);
+
+  beforeUpdate.Raise();
+  w.RunPendingStarts();
+  ForEachLive([](Component* c) { c->Update(); }, true);
+  SequenceScheduler::RunFrame();
+  ForEachLive([](Component* c) { c->LateUpdate(); }, true);
+  w.Sweep();
+  afterFrame.Raise();
+}
+
+void Engine::Reset() {
+  World::Reset();
+  Time::Reset();
+  onReset.Raise();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+TEST(CommandLineTest, ParsesEveryOption) {
+  auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=9", "--data-dir", "/tmp/d", "--assets", "/a",
+                             "--window", "800x600", "--fullscreen"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 120);
+  EXPECT_EQ(r.options.seed, 9u);
+  EXPECT_EQ(r.options.dataDir, "/tmp/d");
+  EXPECT_EQ(r.options.assetsDir, "/a");
+  EXPECT_EQ(r.options.windowWidth, 800);
+  EXPECT_EQ(r.options.windowHeight, 600);
+  EXPECT_TRUE(r.options.fullscreen);
+}
+
+TEST(CommandLineTest, RejectsBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--nope"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--window", "800"},
+      {"--window", "0x600"}, {"--seed", "1.5"}, {"--headless=yes"}, {"stray"},
+  };
+  for (auto& args : bad) {
+    auto r = ParseCommandLine(args);
+    EXPECT_FALSE(r.ok) << args[0];
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST(CommandLineTest, UsageListsOptions) {
+  auto usage = CommandLineUsage();
+  for (const char* o : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--fullscreen",
+                        "--version", "--help"})
+    EXPECT_NE(usage.find(o), std::string::npos) << o;
+}
