@@ -45,6 +45,8 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--fullscreen", nullptr, "start in full screen",
        [](CommandLineOptions& o, const std::string&) { return o.fullscreen = true; }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE (headless too)",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
       {"--version", nullptr, "print the version and exit",
        [](CommandLineOptions& o, const std::string&) { return o.version = true; }},
       {"--help", nullptr, "print this help and exit",
@@ -78,6 +80,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!spec->apply(r.options, value))
       return {false, std::string("bad value '") + value + "' for " + spec->name + " " + spec->argument, {}};
   }
+  // A headless run without a frame count never ends, so its screenshot would never be written.
+  if (r.options.headless && !r.options.screenshot.empty() && r.options.frames < 0)
+    return {false, "option --screenshot needs --frames N with --headless", {}};
   return r;
 }
 
@@ -86,7 +91,7 @@ std::string CommandLineUsage() {
   out << "usage: mulloop [options]\n";
   for (auto& s : Options()) {
     std::string left = std::string(s.name) + (s.argument ? std::string(" ") + s.argument : "");
-    out << "  " << left << std::string(left.size() < 18 ? 18 - left.size() : 1, ' ') << s.help << "\n";
+    out << "  " << left << std::string(left.size() < 19 ? 19 - left.size() : 1, ' ') << s.help << "\n";
   }
   return out.str();
 }

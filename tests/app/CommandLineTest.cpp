@@ -4,7 +4,7 @@
 
 TEST(CommandLineTest, ParsesEveryOption) {
   auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=9", "--data-dir", "/tmp/d", "--assets", "/a",
-                             "--window", "800x600", "--fullscreen"});
+                             "--window", "800x600", "--fullscreen", "--screenshot", "shot.png"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
@@ -14,12 +14,15 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_EQ(r.options.windowWidth, 800);
   EXPECT_EQ(r.options.windowHeight, 600);
   EXPECT_TRUE(r.options.fullscreen);
+  EXPECT_EQ(r.options.screenshot, "shot.png");
+  EXPECT_TRUE(ParseCommandLine({"--screenshot=a.png"}).ok);  // a window run may end when the player quits
 }
 
 TEST(CommandLineTest, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--nope"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--window", "800"},
-      {"--window", "0x600"}, {"--seed", "1.5"}, {"--headless=yes"}, {"stray"},
+      {"--nope"},          {"--frames"},          {"--frames", "ten"}, {"--frames", "-3"},
+      {"--window", "800"}, {"--window", "0x600"}, {"--seed", "1.5"},   {"--headless=yes"},
+      {"stray"},           {"--screenshot"},      {"--screenshot="},   {"--headless", "--screenshot", "a.png"},
   };
   for (auto& args : bad) {
     auto r = ParseCommandLine(args);
@@ -31,6 +34,6 @@ TEST(CommandLineTest, RejectsBadInput) {
 TEST(CommandLineTest, UsageListsOptions) {
   auto usage = CommandLineUsage();
   for (const char* o : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--fullscreen",
-                        "--version", "--help"})
+                        "--screenshot", "--version", "--help"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }

@@ -1,0 +1,141 @@
+#include "engine/input/InputPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMap.h"
+
+namespace engine {
+
+InputPlayer::InputPlayer(int id) : _id(id) { UseDefaultMap(); }
+
+void InputPlayer::UseDefaultMap() {
+  using B = GamepadButton;
+  using K = KeyCode;
+  _buttons.clear();
+  _axes.clear();
+  DefineAxis("X", {GamepadAxis::leftX, false, B::dpadRight, B::dpadLeft, {K::rightArrow, K::d}, {K::leftArrow, K::a}});
+  DefineAxis("Y", {GamepadAxis::leftY, true, B::dpadUp, B::dpadDown, {K::upArrow, K::w}, {K::downArrow, K::s}});
+  DefineButton("A", {{B::a}, {K::returnKey, K::space, K::keypadEnter}});
+  DefineButton("B", {{B::b}, {K::backspace}});
+  DefineButton("X", {{B::x}, {}});
+  DefineButton("Y", {{B::y}, {}});
+  DefineButton("Start", {{B::start}, {K::p}});
+  DefineButton("Back", {{B::back}, {K::tab}});
+  DefineButton("Select", {{B::back}, {K::tab}});
+  DefineButton("LB", {{B::leftShoulder}, {K::q}});
+  DefineButton("RB", {{B::rightShoulder}, {K::e}});
+  DefineButton("LT", {{B::leftTrigger}, {}});
+  DefineButton("RT", {{B::rightTrigger}, {}});
+  DefineButton("LS", {{B::leftStick}, {}});
+  DefineButton("RS", {{B::rightStick}, {}});
+}
+
+void InputPlayer::WarnUnknown(std::string_view action) const {
+  if (_warned.find(action) != _warned.end()) return;
+  _warned.emplace(action);
+  LogWarning("Unknown input action " + std::string(action));
+}
+
+float InputPlayer::GetAxis(std::string_view action) const {
+  auto it = _axes.find(action);
+  if (it == _axes.end()) {
+    WarnUnknown(action);
+    return 0;
+  }
+  const AxisBinding& a = it->second;
+  float best = 0;
+  auto offer = [&best](float v) {
+    if (std::fabs(v) > std::fabs(best)) best = v;
+  };
+  for (const ControllerPtr& pad : InputMap::pads()) {
+    if (a.stick != GamepadAxis::none) {
+      float v = pad->GetStickAxis(a.stick, stickDeadZone);
+      offer(a.invertStick ? -v : v);
+    }
+    float buttons = (a.positiveButton != GamepadButton::none && pad->GetButton(a.positiveButton) ? 1.0f : 0.0f) -
+                    (a.negativeButton != GamepadButton::none && pad->GetButton(a.negativeButton) ? 1.0f : 0.0f);
+    offer(buttons);
+  }
+  auto anyHeld = [](const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys)
+      if (Input::GetKey(k)) return true;
+    return false;
+  };
+  offer((anyHeld(a.positiveKeys) ? 1.0f : 0.0f) - (anyHeld(a.negativeKeys) ? 1.0f : 0.0f));
+  return std::clamp(best, -1.0f, 1.0f);
+}
+
+InputPlayer::Sum InputPlayer::Evaluate(std::string_view action) const {
+  Sum sum;
+  auto it = _buttons.find(action);
+  if (it == _buttons.end()) {
+    WarnUnknown(action);
+    return sum;
+  }
+  auto add = [&sum](const ButtonState& s) {
+    sum.held = sum.held || s.held;
+    sum.down = sum.down || s.down;
+    sum.up = sum.up || s.up;
+    sum.heldAtStart = sum.heldAtStart || s.heldAtFrameStart;
+  };
+  for (const ControllerPtr& pad : InputMap::pads())
+    for (GamepadButton b : it->second.buttons) add(pad->State(b));
+  for (KeyCode k : it->second.keys) add(Input::KeyState(k));
+  return sum;
+}
+
+bool InputPlayer::GetButton(std::string_view action) const { return Evaluate(action).held; }
+
+bool InputPlayer::GetButtonDown(std::string_view action) const {
+  Sum s = Evaluate(action);
+  return s.down && !s.heldAtStart;
+}
+
+bool InputPlayer::GetButtonUp(std::string_view action) const {
+  Sum s = Evaluate(action);
+  return s.up && !s.held;
+}
+
+bool InputPlayer::GetAnyButton() const {
+  for (const ControllerPtr& pad : InputMap::pads())
+    if (pad->GetAnyButton()) return true;
+  return InputMap::keyboard()->GetAnyButton();
+}
+
+bool InputPlayer::GetAnyButtonDown() const {
+  for (const ControllerPtr& pad : InputMap::pads())
+    if (pad->GetAnyButtonDown()) return true;
+  return InputMap::keyboard()->GetAnyButtonDown();
+}
+
+bool InputPlayer::GetAnyButtonUp() const {
+  for (const ControllerPtr& pad : InputMap::pads())
+    if (pad->GetAnyButtonUp()) return true;
+  return InputMap::keyboard()->GetAnyButtonUp();
+}
+
+int InputPlayer::joystickCount() const { return static_cast<int>(joysticks().size()); }
+
+std::vector<ControllerPtr> InputPlayer::joysticks() const {
+  std::vector<ControllerPtr> out;
+  for (const ControllerPtr& pad : InputMap::pads())
+    if (pad->type() == ControllerType::joystick) out.push_back(pad);
+  return out;
+}
+
+ControllerPtr InputPlayer::lastActiveController() const { return InputMap::lastActiveController(); }
+
+bool InputPlayer::SetVibration(int motorIndex, float level, float duration) const {
+  return lastActiveController()->SetVibration(motorIndex, level, duration);
+}
+
+bool InputPlayer::SetVibrationBothMotors(float level, float duration) const {
+  return lastActiveController()->SetVibrationBothMotors(level, duration);
+}
+
+void InputPlayer::StopVibration() const { lastActiveController()->StopVibration(); }
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+float Camera::aspect() const {
+  if (_aspect > 0) return _aspect;
+  int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / h : 1.0f;
+}
+
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Graphics::outputWidth(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Graphics::outputHeight(); }
+
+float Camera::pixelsPerUnit() const { return orthographicSize > 0 ? pixelHeight() / (2 * orthographicSize) : 0.0f; }
+
+Affine2D Camera::WorldToViewport() const {
+  const Transform& t = transform();
+  Vector2 pos = t.position();
+  float size = orthographicSize > 0 ? orthographicSize : 1e-6f;
+  Affine2D view = Affine2D::Rotation(-t.rotation()) * Affine2D::Translation(-pos);
+  return Affine2D::Translation({0.5f, 0.5f}) * Affine2D::Scale({1 / (2 * size * aspect()), 1 / (2 * size)}) * view;
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  Vector2 v = WorldToViewport().Apply(world);
+  return {v.x, v.y, world.z - transform().position().z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+  Vector2 w = WorldToViewport().Inverse().Apply(viewport);
+  return {w.x, w.y, transform().position().z + viewport.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+  float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
+  return {w > 0 ? s.x / w : 0, h > 0 ? s.y / h : 0, s.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const { return {v.x * pixelWidth(), v.y * pixelHeight(), v.z}; }
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Affine2D Camera::WorldToPixelMatrix() const {
+  float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
+  return Affine2D{w, 0, 0, -h, 0, h} * WorldToViewport();
+}
+
+void Camera::Render() { Graphics::RenderCamera(*this); }
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Component* c : World::Get().LiveComponents())
+    if (auto* cam = dynamic_cast<Camera*>(c); cam && !cam->isDestroyPending()) out.push_back(cam);
+  return out;
+}
+
+Camera* Camera::main() {
+  auto cams = allCameras();
+  for (Camera* c : cams)
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+  Camera* best = nullptr;
+  for (Camera* c : cams)
+    if (!c->targetTexture && (!best || c->depth < best->depth)) best = c;
+  return best;
+}
+
+}  // namespace engine

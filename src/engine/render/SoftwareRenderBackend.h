@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+// Draws into an RGBA image on the CPU: for headless runs, screenshots and tests.
+// Pixel centres are at +0.5; edges follow the top-left rule, so triangles that share an edge
+// cover each pixel once.
+class SoftwareRenderBackend : public RenderBackend {
+ public:
+  SoftwareRenderBackend(int width = 540, int height = 960);
+
+  void SetOutputSize(int width, int height);
+  const Image& output() const { return _output; }
+
+  int outputWidth() const override { return _output.width(); }
+  int outputHeight() const override { return _output.height(); }
+  void SetTarget(RenderTexture* target) override;
+  void Clear(Color color) override;
+  void DrawTriangles(const TexturePtr& texture, std::span<const Vertex> vertices,
+                     std::span<const std::uint32_t> indices, BlendMode blend) override;
+  std::optional<Image> ReadOutput() override { return _output; }
+
+ private:
+  void DrawTriangle(const Image* texture, FilterMode filter, const Vertex& v0, const Vertex& v1, const Vertex& v2,
+                    BlendMode blend);
+
+  Image _output;
+  Image* _target = &_output;
+};
+
+}  // namespace engine
