@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "app/DemoScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/SoundBankRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -116,6 +119,7 @@ int RunWindowed(const CommandLineOptions& options) {
     return 1;
   }
   int code = 0;
+  engine::AudioEngine::Initialize({.openDevice = true});
   {
     engine::SdlRenderBackend backend(renderer);
     engine::Graphics::SetBackend(&backend);
@@ -140,6 +144,7 @@ int RunWindowed(const CommandLineOptions& options) {
     engine::Graphics::SetBackend(nullptr);
   }
   engine::Input::Shutdown();  // closes the pads while SDL is still up
+  engine::AudioEngine::Shutdown();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(w.window);
   SDL_Quit();
@@ -151,6 +156,7 @@ int RunWindowed(const CommandLineOptions& options) {
 int RunApplication(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
+  if (!options.soundTestDir.empty()) return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
   RegisterScenes();
   engine::SceneManager::LoadScene(FIRST_SCENE);
   int code = options.headless ? RunHeadless(options) : RunWindowed(options);

@@ -14,6 +14,7 @@ struct CommandLineOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool fullscreen = false;
+  std::string soundTestDir;  // render the sound bank here and exit
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none
   bool version = false;
   bool help = false;

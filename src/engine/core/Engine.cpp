@@ -57,6 +57,7 @@ void Engine::Frame(float dt) {
   beforeUpdate.Raise();
   w.RunPendingStarts();
   ForEachLive([](Component* c) { c->Update(); }, true);
+  afterUpdate.Raise();
   SequenceScheduler::RunFrame();
   ForEachLive([](Component* c) { c->LateUpdate(); }, true);
   w.Sweep();

@@ -8,7 +8,7 @@ namespace engine {
 
 // The frame loop. One frame: scene loads that were asked for, physics steps (FixedUpdate, the
 // physics step, its contacts, sequences waiting for the step), input and pointer notifications,
-// Start, Update, sequences, LateUpdate, the end-of-frame sweep, drawing.
+// Start, Update, tweens and animators, sequences, LateUpdate, the end-of-frame sweep, drawing.
 class Engine {
  public:
   // Runs one frame of the given real length (seconds).
@@ -19,6 +19,7 @@ class Engine {
   // Subsystems plug in here; the core knows nothing of physics, input or drawing.
   static inline Event<float> physicsStep;     // advance the world by this many seconds, report contacts
   static inline Event<> beforeUpdate;         // input and pointer notifications
+  static inline Event<> afterUpdate;          // right after the Update pass: tweens, animators
   static inline Event<> afterFrame;           // drawing
   static inline Event<> onReset;              // subsystems drop their state
 

@@ -1,0 +1,71 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenCore.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::shared_ptr<TweenCore>> g_roots;
+bool g_hooked = false;
+}  // namespace
+
+void TweenManager::Hook() {
+  if (g_hooked) return;
+  g_hooked = true;
+  // Engine hooks outlive resets, so one subscription serves the whole run.
+  Engine::afterUpdate.Subscribe([] { Update(); });
+  Engine::onReset.Subscribe([] { Clear(); });
+}
+
+void TweenManager::Add(const std::shared_ptr<TweenCore>& tween) {
+  Hook();
+  g_roots.push_back(tween);
+}
+
+void TweenManager::Detach(const TweenCore* tween) {
+  std::erase_if(g_roots, [tween](const std::shared_ptr<TweenCore>& t) { return t.get() == tween; });
+}
+
+void TweenManager::Update() {
+  auto snapshot = g_roots;
+  for (auto& t : snapshot) {
+    if (t->killed || t->parent) continue;
+    if (t->ShouldDie()) {
+      t->KillQuietly();
+      continue;
+    }
+    if (t->paused) continue;
+    double dt = (t->unscaled ? Time::unscaledDeltaTime : Time::deltaTime) * t->timeScale;
+    t->Advance(dt);
+  }
+  std::erase_if(g_roots, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->parent; });
+}
+
+void TweenManager::Clear() {
+  auto all = std::move(g_roots);
+  g_roots.clear();
+  for (auto& t : all) t->KillQuietly();
+}
+
+std::vector<std::shared_ptr<TweenCore>> TweenManager::Roots() {
+  std::vector<std::shared_ptr<TweenCore>> out;
+  for (auto& t : g_roots)
+    if (!t->killed && !t->parent) out.push_back(t);
+  return out;
+}
+
+int TweenManager::ForTarget(const void* target, const std::function<void(TweenCore&)>& action) {
+  int n = 0;
+  for (auto& t : Roots()) {
+    if (t->targetKey != target || t->killed) continue;
+    ++n;
+    if (action) action(*t);
+  }
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Event.h"
+
+// Development flags. Nothing in the game sets isDevMode; a developer build flips it by hand.
+class DeveloperMode {
+ public:
+  static inline bool isDevMode = false;
+  static inline bool hideUI = false;
+  static inline engine::Event<bool> OnHideUI;
+
+  static void HideUI(bool setHide) {
+    hideUI = setHide;
+    OnHideUI.Raise(hideUI);
+  }
+};
