@@ -138,6 +138,8 @@ unsigned long long g_transformChanges = 0;
 // A global counter, so the newest change anywhere up the chain always shows as a new maximum.
 void Transform::Touch() { _localVersion = ++g_transformChanges; }
 
+unsigned long long Transform::changeCount() { return g_transformChanges; }
+
 unsigned long long Transform::version() const {
   unsigned long long v = _localVersion;
   for (const Transform* p = _parent; p; p = p->_parent) v = std::max(v, p->_localVersion);

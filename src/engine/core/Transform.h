@@ -63,6 +63,8 @@ class Transform {
 
   // Bumped on any change of this transform or its parents; physics uses it to notice moves.
   unsigned long long version() const;
+  // Total number of transform changes so far; unchanged means nothing anywhere has moved.
+  static unsigned long long changeCount();
 
  private:
   friend class GameObject;
