@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/DemoScene.h"
+#include "app/LevelPreviewScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/SoundBankRenderer.h"
@@ -26,9 +27,11 @@
 namespace {
 
 constexpr float HEADLESS_FRAME_LENGTH = 1.0f / 60.0f;
-constexpr const char* FIRST_SCENE = DEMO_SCENE;
 
-void RegisterScenes() { engine::SceneManager::RegisterBuilder(DEMO_SCENE, BuildDemoScene); }
+void RegisterScenes() {
+  engine::SceneManager::RegisterBuilder(DEMO_SCENE, BuildDemoScene);
+  engine::SceneManager::RegisterBuilder(LEVEL_PREVIEW_SCENE, LevelPreviewScene::Build);
+}
 
 // Headless frames are not drawn: only the screenshot's frame is, through the software back end.
 int RunHeadless(const CommandLineOptions& options) {
@@ -158,7 +161,8 @@ int RunApplication(const CommandLineOptions& options, const char* argv0) {
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
   if (!options.soundTestDir.empty()) return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
   RegisterScenes();
-  engine::SceneManager::LoadScene(FIRST_SCENE);
+  if (options.level) LevelPreviewScene::level = *options.level;
+  engine::SceneManager::LoadScene(options.level ? LEVEL_PREVIEW_SCENE : DEMO_SCENE);
   int code = options.headless ? RunHeadless(options) : RunWindowed(options);
   engine::Engine::Reset();
   return code;

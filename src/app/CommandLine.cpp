@@ -49,6 +49,17 @@ const std::vector<OptionSpec>& Options() {
        [](CommandLineOptions& o, const std::string& v) { return !(o.soundTestDir = v).empty(); }},
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE (headless too)",
        [](CommandLineOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+      {"--level", "W:L", "build and show level L of world W (both from 0)",
+       [](CommandLineOptions& o, const std::string& v) {
+         auto colon = v.find(':');
+         if (colon == std::string::npos) return false;
+         std::int32_t world = 0, level = 0;
+         if (!ParseNumber(v.substr(0, colon), world) || !ParseNumber(v.substr(colon + 1), level) || world < 0 ||
+             level < 0)
+           return false;
+         o.level = LevelInfo(world, level);
+         return true;
+       }},
       {"--version", nullptr, "print the version and exit",
        [](CommandLineOptions& o, const std::string&) { return o.version = true; }},
       {"--help", nullptr, "print this help and exit",

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelInfo.h"
+
 // Everything the executable accepts. New options are added to the table in CommandLine.cpp.
 struct CommandLineOptions {
   bool headless = false;
@@ -16,6 +18,7 @@ struct CommandLineOptions {
   bool fullscreen = false;
   std::string soundTestDir;  // render the sound bank here and exit
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none
+  std::optional<LevelInfo> level;  // build this level instead of showing the demo scene
   bool version = false;
   bool help = false;
 };

@@ -16,6 +16,15 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_TRUE(r.options.fullscreen);
   EXPECT_EQ(r.options.screenshot, "shot.png");
   EXPECT_TRUE(ParseCommandLine({"--screenshot=a.png"}).ok);  // a window run may end when the player quits
+  EXPECT_FALSE(r.options.level.has_value());
+}
+
+TEST(CommandLineTest, ParsesALevelAsWorldColonLevel) {
+  auto r = ParseCommandLine({"--level", "3:12"});
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.options.level.has_value());
+  EXPECT_EQ(*r.options.level, LevelInfo(3, 12));
+  EXPECT_EQ(ParseCommandLine({"--level=0:0"}).options.level, LevelInfo(0, 0));
 }
 
 TEST(CommandLineTest, RejectsBadInput) {
@@ -23,6 +32,8 @@ TEST(CommandLineTest, RejectsBadInput) {
       {"--nope"},          {"--frames"},          {"--frames", "ten"}, {"--frames", "-3"},
       {"--window", "800"}, {"--window", "0x600"}, {"--seed", "1.5"},   {"--headless=yes"},
       {"stray"},           {"--screenshot"},      {"--screenshot="},   {"--headless", "--screenshot", "a.png"},
+      {"--level", "3"},    {"--level", "a:1"},    {"--level", "1:"},   {"--level", "-1:0"},
+      {"--level", "1:2:3"},
   };
   for (auto& args : bad) {
     auto r = ParseCommandLine(args);
@@ -34,6 +45,6 @@ TEST(CommandLineTest, RejectsBadInput) {
 TEST(CommandLineTest, UsageListsOptions) {
   auto usage = CommandLineUsage();
   for (const char* o : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--fullscreen",
-                        "--screenshot", "--version", "--help"})
+                        "--screenshot", "--level", "--version", "--help"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }

@@ -1,0 +1,118 @@
+#include "app/LevelPreviewScene.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "level/BlockTemplates.h"
+#include "level/Blueprint.h"
+#include "level/BlockPrefabDictionary.h"
+#include "level/BlockType.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelSection.h"
+#include "level/Prefab.h"
+#include "level/Prewarmer.h"
+#include "level/SectionGenerator.h"
+#include "level/SectionTemplate.h"
+#include "level/TileData.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color SKY_TOP = Color::FromRGB(0x3B2A63);
+constexpr Color SKY_BOTTOM = Color::FromRGB(0x1C1330);
+constexpr float FRAME_MARGIN = 0.6f;  // world units around the level
+constexpr int PREWARM_SECTIONS = 2;
+constexpr int PREWARM_GROUND = 96;
+constexpr int PREWARM_DECORATIONS = 16;  // they come by chance, so the pool holds a good many
+
+// Keeps the camera on the current section's blocks, whatever the window's shape.
+class LevelFraming : public Behaviour {
+ public:
+  Ref<LevelGenerator> generator;
+  Ref<GameObject> backdrop;
+
+  void LateUpdate() override {
+    auto* camera = GetComponent<Camera>();
+    LevelSection* section = generator ? generator->currentSection() : nullptr;
+    if (!camera || !section || !section->blueprint || section->blueprint->tileDataList.empty()) return;
+    Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 hi{-lo.x, -lo.y};
+    Vector2 origin = section->transform().position();
+    for (const auto& tile : section->blueprint->tileDataList) {
+      Vector2 p = origin + tile->localPosition;
+      lo = {std::min(lo.x, p.x - 0.5f), std::min(lo.y, p.y - 0.5f)};
+      hi = {std::max(hi.x, p.x + 0.5f), std::max(hi.y, p.y + 0.5f)};
+    }
+    Vector2 centre = (lo + hi) * 0.5f;
+    float halfHeight = (hi.y - lo.y) * 0.5f + FRAME_MARGIN;
+    float halfWidth = (hi.x - lo.x) * 0.5f + FRAME_MARGIN;
+    camera->orthographicSize = std::max(halfHeight, halfWidth / std::max(camera->aspect(), 0.01f));
+    transform().SetPosition({centre.x, centre.y, transform().position().z});
+    if (GameObject* b = backdrop.Get()) b->transform().SetLocalScale(camera->orthographicSize);
+  }
+};
+
+class LevelPreview : public Behaviour {
+ public:
+  LevelInfo level;
+  Ref<LevelGenerator> generator;
+  void Start() override {
+    if (LevelGenerator* g = generator.Get()) g->BuildSection(level.worldNum, level.levelNum);
+  }
+};
+
+// A gradient behind everything, one unit of height per unit of the camera's size.
+GameObject* Backdrop(Transform& camera) {
+  auto* go = GameObject::Create("Backdrop", &camera);
+  go->transform().SetLocalPosition({0, 0, 10});
+  auto* r = go->AddComponent<MeshRenderer>();
+  auto mesh = std::make_shared<Mesh>();
+  constexpr float W = 4, H = 1;  // wide enough for any window shape
+  mesh->vertices = {{-W, -H, 0}, {W, -H, 0}, {W, H, 0}, {-W, H, 0}};
+  mesh->colors = {SKY_BOTTOM, SKY_BOTTOM, SKY_TOP, SKY_TOP};
+  mesh->triangles = {0, 1, 2, 0, 2, 3};
+  r->mesh = mesh;
+  r->sortingLayerName = "Background";
+  return go;
+}
+
+}  // namespace
+
+void LevelPreviewScene::Build(Scene&) {
+  auto* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetLocalPosition({0, 0, -10});
+  auto* camera = cam->AddComponent<Camera>();
+  camera->backgroundColor = SKY_BOTTOM;
+  GameObject* backdrop = Backdrop(cam->transform());
+
+  auto* prewarm = GameObject::Create("Prewarmer", nullptr, false);
+  auto* prewarmer = prewarm->AddComponent<Prewarmer>();
+  prewarmer->prewarmThese = {{&SectionTemplate::Default(), PREWARM_SECTIONS},
+                             {BlockPrefabDictionary::Default().GetPrefab(BlockType::regular), PREWARM_GROUND},
+                             {&BlockTemplates::StickyDeco(), PREWARM_DECORATIONS},
+                             {&BlockTemplates::IceDeco(), PREWARM_DECORATIONS}};
+  prewarm->SetActive(true);
+
+  auto* sections = GameObject::Create("Sections");
+  auto* generatorObject = GameObject::Create("LevelGenerator", nullptr, false);
+  auto* sectionGenerator = generatorObject->AddComponent<SectionGenerator>();
+  sectionGenerator->emptySectionPrefab = &SectionTemplate::Default();
+  sectionGenerator->sectionParent = sections;
+  auto* generator = generatorObject->AddComponent<LevelGenerator>();
+  auto* preview = generatorObject->AddComponent<LevelPreview>();
+  preview->level = level;
+  preview->generator = generator;
+  generatorObject->SetActive(true);
+
+  auto* framing = cam->AddComponent<LevelFraming>();
+  framing->generator = generator;
+  framing->backdrop = backdrop;
+}
