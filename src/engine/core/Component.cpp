@@ -7,8 +7,9 @@ namespace engine {
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 
-void Component::Attach(GameObject* owner) {
+void Component::Attach(GameObject* owner, unsigned hooks) {
   _gameObject = owner;
+  _hooks = hooks;
   if (_name.empty()) _name = owner->name();
 }
 

@@ -1,15 +1,23 @@
 #pragma once
+#include <type_traits>
+
 #include "engine/core/Object.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
+class Component;
+
+// Which per-frame hooks a component type overrides, found at compile time so the frame loop
+// only visits components that have something to do.
+enum ComponentHooks : unsigned { HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
 class Collider2D;
 struct Collision2D;
 
 // Anything attached to a scene object. Every component can be enabled and gets the life-cycle calls;
 // the engine calls them on components that are enabled on objects active in the hierarchy.
+// Override Update, FixedUpdate and LateUpdate as public members: AddComponent looks them up.
 class Component : public Object {
  public:
   ~Component() override = default;
@@ -50,17 +58,29 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend void Destroy(Component*);
-  void Attach(GameObject* owner);
+  void Attach(GameObject* owner, unsigned hooks);
   void Activate();    // object became active in the hierarchy (or component enabled)
   void Deactivate();  // the reverse
   void RunStart();
 
   GameObject* _gameObject = nullptr;
+  unsigned _hooks = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
   bool _live = false;
   bool _destroyPending = false;
 };
+
+// An inherited hook has the base's member-pointer type; any class between T and Component that
+// declares the hook changes it.
+template <typename T>
+constexpr unsigned HooksOf() {
+  unsigned h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= HOOK_UPDATE;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= HOOK_FIXED_UPDATE;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= HOOK_LATE_UPDATE;
+  return h;
+}
 
 }  // namespace engine

@@ -10,10 +10,11 @@
 namespace engine {
 
 namespace {
+// Rechecked per call: an earlier component's hook may have switched a later one off.
 template <typename F>
-void ForEachLive(F&& call, bool requireStarted) {
-  for (Component* c : World::Get().LiveComponents())
-    if (c->isActiveAndEnabled() && !c->isDestroyPending() && (!requireStarted || c->hasStarted())) call(c);
+void ForEachLive(unsigned hook, F&& call) {
+  for (Component* c : World::Get().LiveWithHook(hook))
+    if (c->isActiveAndEnabled() && !c->isDestroyPending() && c->hasStarted()) call(c);
 }
 }  // namespace
 
@@ -43,7 +44,7 @@ void Engine::Frame(float dt) {
     Time::deltaTime = step;
     Time::time = Time::fixedTime;
     Time::timeAsDouble = Time::fixedTimeAsDouble;
-    ForEachLive([](Component* c) { c->FixedUpdate(); }, true);
+    ForEachLive(HOOK_FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
     physicsStep.Raise(step);
     SequenceScheduler::RunAfterPhysicsStep();
     Time::inFixedStep = false;
@@ -56,10 +57,10 @@ void Engine::Frame(float dt) {
 
   beforeUpdate.Raise();
   w.RunPendingStarts();
-  ForEachLive([](Component* c) { c->Update(); }, true);
+  ForEachLive(HOOK_UPDATE, [](Component* c) { c->Update(); });
   afterUpdate.Raise();
   SequenceScheduler::RunFrame();
-  ForEachLive([](Component* c) { c->LateUpdate(); }, true);
+  ForEachLive(HOOK_LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
   w.Sweep();
   afterFrame.Raise();
 }

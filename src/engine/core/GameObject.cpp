@@ -76,9 +76,9 @@ void GameObject::RefreshActiveInHierarchy() {
   for (size_t i = 0; i < _transform._children.size(); ++i) _transform._children[i]->gameObject().RefreshActiveInHierarchy();
 }
 
-void GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
+void GameObject::AddComponentInternal(std::unique_ptr<Component> c, unsigned hooks) {
   Component* raw = c.get();
-  raw->Attach(this);
+  raw->Attach(this, hooks);
   _components.push_back(std::move(c));
   World::Get().Register(raw);
   raw->Activate();

@@ -44,7 +44,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    AddComponentInternal(std::move(c));
+    AddComponentInternal(std::move(c), HooksOf<T>());
     return raw;
   }
 
@@ -99,7 +99,7 @@ class GameObject : public Object {
   friend void Destroy(Component*);
   explicit GameObject(std::string name, bool active);
 
-  void AddComponentInternal(std::unique_ptr<Component> c);
+  void AddComponentInternal(std::unique_ptr<Component> c, unsigned hooks);
   void Reparent(GameObject* newParent, bool worldPositionStays);
   std::vector<Transform*>& SiblingRoots();
   void RefreshActiveInHierarchy();

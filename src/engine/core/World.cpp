@@ -21,6 +21,9 @@ void World::Reset() {
   w.CompleteUnloads();
   w._objects.clear();
   w._components.clear();
+  w._updaters.clear();
+  w._fixedUpdaters.clear();
+  w._lateUpdaters.clear();
   w._pendingStart.clear();
   w._scenes.clear();
   w._unloadedScenes.clear();
@@ -43,6 +46,26 @@ void World::QueueDestroy(GameObject* o) {
 void World::QueueDestroy(Component* c) {
   c->_destroyPending = true;
   _componentDestroyQueue.push_back(c);
+}
+
+void World::Register(Component* c) {
+  _components.push_back(c);
+  if (c->_hooks & HOOK_UPDATE) _updaters.push_back(c);
+  if (c->_hooks & HOOK_FIXED_UPDATE) _fixedUpdaters.push_back(c);
+  if (c->_hooks & HOOK_LATE_UPDATE) _lateUpdaters.push_back(c);
+}
+
+const std::vector<Component*>& World::HookList(unsigned hook) const {
+  return hook == HOOK_UPDATE ? _updaters : hook == HOOK_FIXED_UPDATE ? _fixedUpdaters : _lateUpdaters;
+}
+
+std::vector<Component*> World::LiveWithHook(unsigned hook) const {
+  const auto& list = HookList(hook);
+  std::vector<Component*> out;
+  out.reserve(list.size());
+  for (Component* c : list)
+    if (c->_live) out.push_back(c);
+  return out;
 }
 
 std::vector<Component*> World::LiveComponents() const {
@@ -122,7 +145,8 @@ void World::Sweep() {
       o->_transform._parent = nullptr;
     }
 
-    std::erase_if(_components, [&](Component* c) { return deadComponents.count(c) > 0; });
+    for (auto* list : {&_components, &_updaters, &_fixedUpdaters, &_lateUpdaters})
+      std::erase_if(*list, [&](Component* c) { return deadComponents.count(c) > 0; });
     std::erase_if(_pendingStart, [&](Component* c) { return deadComponents.count(c) > 0; });
     for (Component* c : comps) {
       auto& list = c->_gameObject->_components;

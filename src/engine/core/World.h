@@ -23,13 +23,15 @@ class World {
   static void Reset();
 
   GameObject* Adopt(std::unique_ptr<GameObject> object);
-  void Register(Component* c) { _components.push_back(c); }
+  void Register(Component* c);
   void QueueDestroy(GameObject* o);
   void QueueDestroy(Component* c);
   void QueueStart(Component* c) { _pendingStart.push_back(c); }
 
   // Components that receive calls this frame; a copy, so the list may change while we iterate.
   std::vector<Component*> LiveComponents() const;
+  // Live components that override the hook (one of ComponentHooks), in creation order; a copy.
+  std::vector<Component*> LiveWithHook(unsigned hook) const;
   void RunPendingStarts();
   // End of frame: destroys what was queued and the objects of scenes being unloaded.
   void Sweep();
@@ -57,6 +59,8 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;
+  std::vector<Component*> _updaters, _fixedUpdaters, _lateUpdaters;
+  const std::vector<Component*>& HookList(unsigned hook) const;
   std::vector<Component*> _pendingStart;
   std::vector<GameObject*> _destroyQueue;
   std::vector<Component*> _componentDestroyQueue;
