@@ -26,6 +26,19 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(100)->Arg(1000);
 
+class Passive : public engine::Behaviour {};
+
+// A level is mostly components without per-frame work (colliders, sprites, block scripts).
+void BM_FrameWithPassiveComponents(benchmark::State& state) {
+  engine::Engine::Reset();
+  for (int i = 0; i < state.range(0); ++i)
+    for (int k = 0; k < 4; ++k) engine::GameObject::Create("Block")->AddComponent<Passive>();
+  engine::GameObject::Create("Player")->AddComponent<Spinner>();
+  for (auto _ : state) engine::Engine::Frame(1.0f / 60.0f);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_FrameWithPassiveComponents)->Arg(500)->Arg(2000);
+
 void BM_WorldPositionDepth(benchmark::State& state) {
   engine::Engine::Reset();
   engine::Transform* t = &engine::GameObject::Create("Root")->transform();

@@ -187,4 +187,17 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(Take(), (Calls{"n.Start", "n.Update", "n.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, HooksDeclaredInABaseClassAreCalledOnDerivedComponents) {
+  Time::fixedDeltaTime = 1.0f;
+  struct Base : Behaviour {
+    void Update() override { g_calls.push_back("base.Update"); }
+  };
+  struct Derived : Base {
+    void LateUpdate() override { g_calls.push_back("derived.LateUpdate"); }
+  };
+  GameObject::Create("D")->AddComponent<Derived>();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Calls{"base.Update", "derived.LateUpdate"}));
+}
+
 }  // namespace
