@@ -1,0 +1,259 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+namespace walk {
+
+struct Clip {
+  bool active = false;
+  Vector2 min, max;  // world space of the canvas
+  bool Contains(Vector2 p) const { return !active || (p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y); }
+};
+
+struct Entry {
+  Graphic* graphic;
+  float alpha;
+  bool blocksRaycasts;
+  Clip clip;
+};
+
+// The graphics drawn at one sorting order: a root canvas, or a nested one that overrides sorting.
+struct Batch {
+  Canvas* canvas;
+  Canvas* root;
+  int order;
+  std::vector<Entry> entries;
+};
+
+struct State {
+  float alpha = 1;
+  bool blocks = true;
+  Clip clip;
+};
+
+}  // namespace walk
+
+using walk::Batch;
+using walk::Entry;
+using walk::State;
+
+namespace {
+const std::vector<Batch>* g_frameBatches = nullptr;  // this frame's, while the event system runs
+}  // namespace
+
+// A friend of the UI classes, so it can run their layout and drawing hooks.
+class UIWalker {
+ public:
+  static void Visit(Transform& t, State st, size_t batch, std::vector<Batch>& batches, bool layout) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy() || go.isDestroyPending()) return;
+    if (Canvas* c = go.GetComponent<Canvas>(); c && c != batches[batch].canvas) {
+      if (!c->isActiveAndEnabled()) return;  // a switched-off canvas hides its whole tree
+      if (c->overrideSorting) {
+        batches.push_back({c, batches[batch].root, c->sortingOrder, {}});
+        batch = batches.size() - 1;
+      }
+    }
+    if (layout) Layout(go);
+    bool masked = false;
+    for (auto& c : go.components()) {
+      if (!c->isActiveAndEnabled() || c->isDestroyPending()) continue;
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+        if (g->ignoreParentGroups) {
+          st.alpha = g->alpha;
+          st.blocks = g->blocksRaycasts;
+        } else {
+          st.alpha *= g->alpha;
+          st.blocks = st.blocks && g->blocksRaycasts;
+        }
+      } else if (dynamic_cast<RectMask2D*>(c.get())) {
+        masked = true;
+      }
+    }
+    if (masked)
+      if (auto* rt = go.GetComponent<RectTransform>()) {
+        auto corners = rt->GetWorldCorners();
+        Vector2 lo = corners[0], hi = corners[0];
+        for (auto& p : corners) {
+          lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+          hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        if (st.clip.active) {
+          lo = {std::max(lo.x, st.clip.min.x), std::max(lo.y, st.clip.min.y)};
+          hi = {std::min(hi.x, st.clip.max.x), std::min(hi.y, st.clip.max.y)};
+        }
+        st.clip = {true, lo, hi};
+      }
+    for (auto& c : go.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->isActiveAndEnabled() && !c->isDestroyPending())
+        batches[batch].entries.push_back({g, st.alpha, st.blocks, st.clip});
+    for (size_t i = 0; i < t.children().size(); ++i) Visit(*t.children()[i], st, batch, batches, layout);
+  }
+
+  static void Layout(GameObject& go) {
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
+    // Fitters size the element itself before anything places its children.
+    bool others = false;
+    for (size_t i = 0; i < go.components().size(); ++i) {
+      Component* c = go.components()[i].get();
+      if (!c->isActiveAndEnabled() || c->isDestroyPending()) continue;
+      if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) f->SetLayout();
+      else others = others || dynamic_cast<UIBehaviour*>(c);
+    }
+    if (!others) return;
+    for (size_t i = 0; i < go.components().size(); ++i) {
+      Component* c = go.components()[i].get();
+      if (!c->isActiveAndEnabled() || c->isDestroyPending() || dynamic_cast<ContentSizeFitter*>(c)) continue;
+      if (auto* b = dynamic_cast<UIBehaviour*>(c)) b->OnLayout();
+    }
+  }
+
+  static std::vector<Batch> Collect(bool layout) {
+    std::vector<Batch> batches;
+    auto canvases = Canvas::allCanvases();  // copy: layout hooks may enable canvases
+    for (Canvas* c : canvases) {
+      if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+      if (layout && c->renderMode == RenderMode::screenSpaceOverlay) c->DriveRoot();
+      batches.push_back({c, c, c->sortingOrder, {}});
+      Visit(c->transform(), State{}, batches.size() - 1, batches, layout);
+    }
+    return batches;
+  }
+
+  static void Draw(Graphic& g, DrawList& list, const UIDrawState& state) { g.PopulateDraw(list, state); }
+  static void UpdateState(Selectable& s) { s.UpdateSelectionState(); }
+  static void ClearRegistries() {
+    Canvas::ClearRegistry();
+    Selectable::ClearRegistry();
+    EventSystem::ClearRegistry();
+    LocalizedText::ClearRegistry();
+  }
+};
+
+namespace {
+// Batches in drawing order: by sorting order, ties in the order they were found.
+std::vector<size_t> DrawOrder(const std::vector<Batch>& batches) {
+  std::vector<size_t> order(batches.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return batches[a].order < batches[b].order; });
+  return order;
+}
+}  // namespace
+
+void UISystem::EnsureHooked() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  Engine::beforeUpdate.Subscribe([] { BeforeUpdate(); });
+  Graphics::onBuildDrawList.Subscribe([](DrawList& list) { AddDrawItems(list); });
+  Engine::onReset.Subscribe([] { UIWalker::ClearRegistries(); });
+}
+
+void UISystem::UpdateLayout() { UIWalker::Collect(true); }
+
+void UISystem::UpdateSelectables() {
+  auto selectables = Selectable::allSelectables();
+  for (Selectable* s : selectables) UIWalker::UpdateState(*s);
+}
+
+void UISystem::BeforeUpdate() {
+  std::vector<Batch> batches = UIWalker::Collect(true);
+  if (EventSystem* es = EventSystem::current()) {
+    g_frameBatches = &batches;
+    es->Process();
+    g_frameBatches = nullptr;
+  }
+  UpdateSelectables();
+}
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
+  std::vector<Batch> fresh;
+  if (!g_frameBatches) fresh = UIWalker::Collect(true);
+  const std::vector<Batch>& batches = g_frameBatches ? *g_frameBatches : fresh;
+  std::vector<size_t> order = DrawOrder(batches);
+  int total = 0;
+  for (auto& b : batches) total += static_cast<int>(b.entries.size());
+  std::vector<RaycastResult> hits;
+  int depth = total;
+  for (auto bi = order.rbegin(); bi != order.rend(); ++bi) {
+    const Batch& b = batches[*bi];
+    Vector2 world;
+    bool seen = b.root->ScreenToWorld(screenPoint, world);
+    for (auto e = b.entries.rbegin(); e != b.entries.rend(); ++e) {
+      --depth;
+      Graphic* g = e->graphic;
+      if (!seen || !g->raycastTarget || !e->blocksRaycasts || !g->isActiveAndEnabled()) continue;
+      if (!e->clip.Contains(world)) continue;
+      Affine2D m = Affine2D::FromTransform(g->transform());
+      if (m.determinant() == 0) continue;
+      if (!g->IsRaycastLocationValid(m.Inverse().Apply(world))) continue;
+      RaycastResult r;
+      r.gameObject = &g->gameObject();
+      r.graphic = g;
+      r.sortingOrder = b.order;
+      r.depth = depth;
+      r.screenPosition = screenPoint;
+      hits.push_back(r);
+    }
+  }
+  return hits;
+}
+
+int UISystem::ScreenSortingLayer() {
+  if (SortingLayers::Exists("UI")) return SortingLayers::IndexOf("UI");
+  return static_cast<int>(SortingLayers::names().size());
+}
+
+void UISystem::AddDrawItems(DrawList& list) {
+  UpdateSelectables();
+  std::vector<Batch> batches = UIWalker::Collect(true);
+  if (batches.empty()) return;
+  float sw = static_cast<float>(std::max(1, Screen::width())), sh = static_cast<float>(std::max(1, Screen::height()));
+  // Screen points to the pixels of the picture being drawn (the same unless drawn at another size).
+  Affine2D toOutput = Affine2D::Scale({Graphics::outputWidth() / sw, Graphics::outputHeight() / sh});
+  int screenLayer = ScreenSortingLayer();
+  for (const Batch& b : batches) {
+    bool overlay = b.root->renderMode == RenderMode::screenSpaceOverlay;
+    int layer = overlay ? screenLayer : SortingLayers::IndexOf(b.root->sortingLayerName);
+    for (const Entry& e : b.entries) {
+      Graphic* g = e.graphic;
+      UIDrawState state;
+      Affine2D world = Affine2D::FromTransform(g->transform());
+      state.localToTarget = overlay ? toOutput * world : world;
+      state.space = overlay ? DrawSpace::screen : DrawSpace::world;
+      state.sortingLayer = layer;
+      state.sortingOrder = b.order;
+      state.objectLayer = g->gameObject().layer();
+      state.referencePixelsPerUnit = b.root->referencePixelsPerUnit;
+      Color tint = g->tint();
+      state.colorMultiplier = {tint.r, tint.g, tint.b, tint.a * e.alpha};
+      if (state.colorMultiplier.a <= 0) continue;
+      if (e.clip.active) {
+        if (e.clip.max.x <= e.clip.min.x || e.clip.max.y <= e.clip.min.y) continue;
+        Vector2 corners[4] = {e.clip.min, {e.clip.max.x, e.clip.min.y}, e.clip.max, {e.clip.min.x, e.clip.max.y}};
+        for (Vector2 p : corners) state.clip.push_back(overlay ? toOutput.Apply(p) : p);
+      }
+      UIWalker::Draw(*g, list, state);
+    }
+  }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine::ui {
+
+// The portrait layout's column on wide screens. On its first frame, when the screen is wider than
+// widescreenAspect (width / height), it anchors its panel to the horizontal centre from bottom to
+// top and makes it canvas height × widescreenAspect wide; then, wide screen or not, it raises
+// OnInit so that elements sized from it (FitToCanvasWidth, pagers) can take its width.
+class WideScreenToggle : public UIBehaviour {
+ public:
+  // Shared by the wide-screen pieces; the camera's setting of the same name.
+  static inline float widescreenAspect = 0.75f;
+  static bool IsWideScreen();
+
+  Event<> OnInit;
+
+  bool initialized() const { return _initialized; }
+  // Fits the panel now and raises OnInit.
+  void Apply();
+
+  void Awake() override { RequireRectTransform(); }
+  void Start() override { Apply(); }
+
+ private:
+  bool _initialized = false;
+};
+
+}  // namespace engine::ui
