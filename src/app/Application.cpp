@@ -23,10 +23,18 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/Paths.h"
+#include "engine/ui/LocalizedText.h"
+#include "platform/LocalizationManager.h"
 
 namespace {
 
 constexpr float HEADLESS_FRAME_LENGTH = 1.0f / 60.0f;
+
+// The UI lives in the engine and knows no game texts; the game lends it its translations.
+void ConnectLocalizedTexts() {
+  engine::ui::LocalizedText::translator = [](const std::string& term) { return LocalizationManager::Translate(term); };
+  LocalizationManager::OnLocalizeEvent += [] { engine::ui::LocalizedText::RelocalizeAll(); };
+}
 
 void RegisterScenes() {
   engine::SceneManager::RegisterBuilder(DEMO_SCENE, BuildDemoScene);
@@ -160,6 +168,7 @@ int RunApplication(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
   if (!options.soundTestDir.empty()) return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
+  ConnectLocalizedTexts();
   RegisterScenes();
   if (options.level) LevelPreviewScene::level = *options.level;
   engine::SceneManager::LoadScene(options.level ? LEVEL_PREVIEW_SCENE : DEMO_SCENE);
