@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bubble/Bouncy.h"
+#include "bubble/Bubble.h"
+#include "bubble/BubbleTemplate.h"
+#include "bubble/ShotManager.h"
+#include "bubble/ShotTemplate.h"
+#include "bubble/ShotTimeManager.h"
+#include "bubble/SuperBounce.h"
+#include "bubble/SurfaceParts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/EngineTest.h"
+#include "support/PlayHarness.h"
+
+using engine::Vector2;
+
+class BubbleSurface : public EngineTest {};
+
+TEST_F(BubbleSurface, ASuperBouncyFloorReflectsTheFallAndRefillsTheJumps) {
+  PlayHarness h({
+      "........",
+      "...@....",
+      "........",
+      "........",
+      "BBBBBBBB",
+  });
+  auto* bounce = h.BlockAt(3, 4)->GetComponent<SuperBounce>();
+  ASSERT_NE(bounce, nullptr);
+  int triggers = 0;
+  engine::Subscription t(bounce->OnTrigger, [&] { ++triggers; });
+  std::vector<BubbleAxis> normals;
+  engine::Subscription b(Bubble::OnBounce, [&](BubbleAxis n) { normals.push_back(n); });
+  h.Spawn();
+  h.bubble().Jump({1, -3});
+  h.shotManager()->normalJumps = 0;
+  ASSERT_GT(h.RunUntil([&] { return !normals.empty(); }, 120), 0);
+  EXPECT_EQ(normals[0], (BubbleAxis{0, 1}));
+  EXPECT_EQ(h.bubble().roundedBounceNormal(), (BubbleAxis{0, 1}));
+  // The velocity from before the contact, mirrored up; the bubble a radius above the contact.
+  Vector2 before = h.bubble().velocityBeforeCollision();
+  Vector2 v = h.bubble().rb()->velocity();
+  EXPECT_FLOAT_EQ(v.x, before.x);
+  EXPECT_FLOAT_EQ(v.y, -before.y);
+  EXPECT_GT(v.y, 0);
+  EXPECT_NEAR(h.bubble().position().y, 1 + BubbleTemplate::RADIUS, 0.02f);
+  EXPECT_FALSE(h.bubble().isAttached());
+  EXPECT_TRUE(h.bubble().isOffCourse());
+  EXPECT_EQ(triggers, 1);
+  EXPECT_TRUE(bounce->highlightRenderer && bounce->highlightRenderer->enabled());
+  EXPECT_EQ(h.CountEvent("OnHitWall"), 0);
+  EXPECT_EQ(h.audio.CountEvent("bub_hit_object"), 1u);
+  EXPECT_EQ(h.shotManager()->normalJumps, ShotTemplate::TOTAL_NORMAL_JUMPS);
+  h.Frames(30);
+  EXPECT_GT(h.bubble().position().y, 1.5f);  // on its way back up
+}
+
+TEST_F(BubbleSurface, ABouncyFaceIsLeftToItsOwnReboundAndNeverCaughtOn) {
+  struct Case {
+    Vector2 direction;
+    bool bounces;
+  } cases[] = {{{0, 1}, true}, {{0, -1}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction.y);
+    engine::Engine::Reset();
+    PlayHarness h({
+        "........",
+        "...@....",
+        "........",
+        "########",
+    });
+    int bouncies = 0;
+    std::vector<engine::Subscription> subs;
+    for (int col = 0; col < 8; ++col) {
+      auto* face = h.BlockAt(col, 3)->AddComponent<Bouncy>();
+      face->direction = c.direction;
+      subs.emplace_back(face->OnBouncy, [&] { ++bouncies; });
+    }
+    h.Spawn();
+    h.bubble().Jump({0, -3});
+    h.Frames(40);
+    EXPECT_EQ(bouncies > 0, c.bounces);
+    EXPECT_EQ(h.bubble().isAttached(), !c.bounces);
+  }
+}
+
+TEST_F(BubbleSurface, AStickyPadCatchesTheBubbleAndSetsItsGravity) {
+  PlayHarness h({
+      "........",
+      ".@...P..",
+      "........",
+      "########",
+  });
+  h.Spawn();
+  h.bubble().Pickup(0);
+  h.bubble().Jump({4, 0});
+  ASSERT_GT(h.RunUntil([&] { return h.CountEvent("OnStickSpecial") > 0; }, 120), 0);
+  Vector2 pad = h.Find('P');
+  EXPECT_FLOAT_EQ(h.bubble().position().x, pad.x);
+  EXPECT_FLOAT_EQ(h.bubble().position().y, pad.y);
+  EXPECT_FLOAT_EQ(h.bubble().currentGravityScale(), SurfaceParts::STICKY_SPECIAL_GRAVITY);
+  EXPECT_FLOAT_EQ(h.bubble().rb()->velocity().magnitude(), 0);
+  h.Frames(20);
+  EXPECT_NEAR(h.bubble().position().x, pad.x, 1e-3f);  // held there
+  // The next flight uses the pad's gravity.
+  h.bubble().Jump({0, 3});
+  EXPECT_FLOAT_EQ(h.bubble().rb()->gravityScale(), SurfaceParts::STICKY_SPECIAL_GRAVITY);
+}
+
+TEST_F(BubbleSurface, OnAStickyBlockTheBubbleStaysWhereItLanded) {
+  PlayHarness h({
+      "S.......",
+      "S.......",
+      "S@......",
+      "S.......",
+      "S.......",
+      "SSSSSSSS",
+  });
+  h.Spawn(h.Find('@') + Vector2(0.5f, 0));
+  h.bubble().Jump({-3, 0});
+  ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 60), 0);
+  h.Frame();
+  EXPECT_TRUE(h.bubble().isSticky());
+  Vector2 at = h.bubble().position();
+  h.Frames(60);
+  EXPECT_NEAR(h.bubble().position().x, at.x, 1e-4f);
+  EXPECT_NEAR(h.bubble().position().y, at.y, 1e-4f);
+}
+
+TEST_F(BubbleSurface, OneWayGroundCatchesALandingButNotAPassFromBelow) {
+  PlayHarness h({
+      "........",
+      "........",
+      "..====..",
+      "........",
+      "...@....",
+      "........",
+  });
+  h.Spawn();
+  h.bubble().Jump({0, 9});  // tops out about 4 units up
+  // Up through the plank...
+  ASSERT_GT(h.RunUntil([&] { return h.bubble().position().y > 4.5f; }, 60), 0);
+  EXPECT_FALSE(h.bubble().isAttached());
+  // ...and down onto it.
+  ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 120), 0);
+  EXPECT_NEAR(h.bubble().attachNormal().y, 1, 1e-3f);
+  EXPECT_GT(h.bubble().position().y, 4);
+}
+
+TEST_F(BubbleSurface, ACurrentCarriesASwimmerTheSameWayInSlowMotion) {
+  // Drift over one second of game time, at normal speed and slowed.
+  float drift[2] = {};
+  for (int slow = 0; slow < 2; ++slow) {
+    engine::Engine::Reset();
+    PlayHarness h({
+        "..........",
+        "...^^^....",
+        "...^^^....",
+        "...^^^....",
+        "...^^^....",
+        "...^^^....",
+        "...^^^....",
+        "..........",
+    });
+    h.Spawn(h.CellCentre(4, 6));
+    h.Frames(2);
+    ASSERT_NE(h.bubble().isInWater(), nullptr);
+    if (slow) h.shotTimeManager()->SetTimeScale(ShotTimeManager::TimeScale::slow);
+    float y0 = h.bubble().position().y;
+    float gameSeconds = engine::Time::time;
+    while (engine::Time::time - gameSeconds < 1.0f) h.Frame();
+    drift[slow] = h.bubble().position().y - y0;
+  }
+  // A force of 4 against drag 5 from rest: about 0.64 units in the first second.
+  EXPECT_NEAR(drift[0], 0.64f, 0.08f);
+  EXPECT_NEAR(drift[1], drift[0], 0.05f);
+}
