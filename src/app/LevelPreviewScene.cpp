@@ -4,7 +4,17 @@
 #include <limits>
 #include <memory>
 
+#include "bubble/Bubble.h"
+#include "bubble/BubbleHooks.h"
+#include "bubble/BubbleTemplate.h"
+#include "bubble/ShotTemplate.h"
+#include "bubble/ShotTimeManager.h"
+#include "bubble/SurfaceParts.h"
+#include "effects/EffectTemplates.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Sequence.h"
+#include "platform/Audio.h"
+#include "platform/HapticsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -59,13 +69,49 @@ class LevelFraming : public Behaviour {
   }
 };
 
+constexpr float RESPAWN_DELAY = 1.0f;  // seconds of game time after a death
+
+// Builds the level and plays it: the bubble appears on the start block and comes back there
+// after each death. The level scene proper takes this over once level play exists.
 class LevelPreview : public Behaviour {
  public:
   LevelInfo level;
   Ref<LevelGenerator> generator;
+  Ref<Bubble> bubble;
+
+  void OnEnable() override {
+    _loaded = Subscription(LevelSection::OnSectionLoaded, [this] { SpawnAtStart(); });
+    _died = Subscription(Bubble::OnDie, [this] { StartSequence(RespawnCr()); });
+  }
+  void OnDisable() override {
+    _loaded.Reset();
+    _died.Reset();
+  }
   void Start() override {
     if (LevelGenerator* g = generator.Get()) g->BuildSection(level.worldNum, level.levelNum);
   }
+
+ private:
+  LevelSection* Section() const { return generator ? generator->currentSection() : nullptr; }
+
+  void SpawnAtStart() {
+    LevelSection* section = Section();
+    Bubble* b = bubble.Get();
+    if (!section || !b || !section->blueprint) return;
+    Vector2 origin = section->transform().position();
+    for (const auto& tile : section->blueprint->tileDataList)
+      if (tile->blockType == BlockType::start) {
+        b->Spawn(origin + tile->localPosition + Vector2{0, 0.8f});
+        return;
+      }
+  }
+
+  Sequence RespawnCr() {
+    co_await WaitSeconds{RESPAWN_DELAY};
+    SpawnAtStart();
+  }
+
+  Subscription _loaded, _died;
 };
 
 // A gradient behind everything, one unit of height per unit of the camera's size.
@@ -86,6 +132,15 @@ GameObject* Backdrop(Transform& camera) {
 }  // namespace
 
 void LevelPreviewScene::Build(Scene&) {
+  GameObject::Create("Audio")->AddComponent<Audio>();
+  GameObject::Create("Haptics")->AddComponent<HapticsManager>();
+  SurfaceParts::Install();
+  EffectTemplates::CreateEmitters();
+  GameObject* time = GameObject::Create("Shot Time", nullptr, false);
+  time->AddComponent<ShotTimeManager>();
+  time->SetActive(true);
+  ShotTemplate::Create();
+
   auto* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->transform().SetLocalPosition({0, 0, -10});
@@ -110,6 +165,8 @@ void LevelPreviewScene::Build(Scene&) {
   auto* preview = generatorObject->AddComponent<LevelPreview>();
   preview->level = level;
   preview->generator = generator;
+  preview->bubble = BubbleTemplate::Create();
+  BubbleHooks::currentSection = [g = Ref<LevelGenerator>(generator)] { return g ? g->currentSection() : nullptr; };
   generatorObject->SetActive(true);
 
   auto* framing = cam->AddComponent<LevelFraming>();
