@@ -7,6 +7,12 @@
 #include <cstring>
 
 #include "app/DemoScene.h"
+#include "characters/CharacterParts.h"
+#include "elements/HazardParts.h"
+#include "elements/PickupParts.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "scenes/GameScenes.h"
 #include "app/LevelPreviewScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioRecorder.h"
@@ -34,6 +40,13 @@ constexpr float HEADLESS_FRAME_LENGTH = 1.0f / 60.0f;
 void ConnectLocalizedTexts() {
   engine::ui::LocalizedText::translator = [](const std::string& term) { return LocalizationManager::Translate(term); };
   LocalizationManager::OnLocalizeEvent += [] { engine::ui::LocalizedText::RelocalizeAll(); };
+}
+
+// Element and character behaviours join the block templates once, before any level is built.
+void InstallBlockParts() {
+  HazardParts::Install();
+  PickupParts::Install();
+  CharacterParts::Install();
 }
 
 void RegisterScenes() {
@@ -169,9 +182,18 @@ int RunApplication(const CommandLineOptions& options, const char* argv0) {
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
   if (!options.soundTestDir.empty()) return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
   ConnectLocalizedTexts();
+  InstallBlockParts();
+  CurrentLevel::progressSource = ProgressLoaderSaver::GetLevelProgress;
   RegisterScenes();
-  if (options.level) LevelPreviewScene::level = *options.level;
-  engine::SceneManager::LoadScene(options.level ? LEVEL_PREVIEW_SCENE : DEMO_SCENE);
+  RegisterGameScenes();
+  if (options.level) {
+    LevelPreviewScene::level = *options.level;
+    engine::SceneManager::LoadScene(LEVEL_PREVIEW_SCENE);
+  } else if (options.demo) {
+    engine::SceneManager::LoadScene(DEMO_SCENE);
+  } else {
+    StartGame();
+  }
   int code = options.headless ? RunHeadless(options) : RunWindowed(options);
   engine::Engine::Reset();
   return code;

@@ -45,6 +45,8 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--fullscreen", nullptr, "start in full screen",
        [](CommandLineOptions& o, const std::string&) { return o.fullscreen = true; }},
+      {"--demo", nullptr, "show the drawing demo scene instead of the game",
+       [](CommandLineOptions& o, const std::string&) { return o.demo = true; }},
       {"--sound-test", "DIR", "render every sound of the bank to WAV files in DIR and exit",
        [](CommandLineOptions& o, const std::string& v) { return !(o.soundTestDir = v).empty(); }},
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE (headless too)",

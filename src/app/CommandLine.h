@@ -16,6 +16,7 @@ struct CommandLineOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool fullscreen = false;
+  bool demo = false;
   std::string soundTestDir;  // render the sound bank here and exit
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none
   std::optional<LevelInfo> level;  // build this level instead of showing the demo scene

@@ -9,7 +9,6 @@
 #include "bubble/BubbleTemplate.h"
 #include "bubble/ShotTemplate.h"
 #include "bubble/ShotTimeManager.h"
-#include "bubble/SurfaceParts.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Sequence.h"
@@ -134,7 +133,6 @@ GameObject* Backdrop(Transform& camera) {
 void LevelPreviewScene::Build(Scene&) {
   GameObject::Create("Audio")->AddComponent<Audio>();
   GameObject::Create("Haptics")->AddComponent<HapticsManager>();
-  SurfaceParts::Install();
   EffectTemplates::CreateEmitters();
   GameObject* time = GameObject::Create("Shot Time", nullptr, false);
   time->AddComponent<ShotTimeManager>();

@@ -26,6 +26,7 @@ TEST(ApplicationTest, HeadlessRunWritesAScreenshotOfTheLastFrame) {
   TempDir dir("app");
   auto shot = dir.path() / "out.png";
   CommandLineOptions o = Headless(shot, 30);
+  o.demo = true;
   o.dataDir = (dir.path() / "data").string();
   long long drawn = engine::Graphics::framesRendered();
   ASSERT_EQ(RunApplication(o, "mulloop"), 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SectionTestSupport.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
@@ -96,6 +97,9 @@ TEST_F(BlockTemplatesTest, EachKindCarriesItsColliderLayerTagFlagsAndLook) {
     auto colliders = block->gameObject().GetComponentsInChildren<engine::Collider2D>(true);
     ASSERT_FALSE(colliders.empty());
     for (engine::Collider2D* c : colliders) {
+      // A body of its own below the block (a cannon's shot) is something the block carries, not the block.
+      auto* body = c->gameObject().GetComponentInParent<engine::Rigidbody2D>();
+      if (body && &body->gameObject() != &block->gameObject()) continue;
       EXPECT_EQ(engine::Layers::LayerToName(c->gameObject().layer()), k.layer) << c->gameObject().name();
       EXPECT_EQ(c->tag(), k.tag) << c->gameObject().name();
       EXPECT_EQ(c->isTrigger(), k.trigger) << c->gameObject().name();

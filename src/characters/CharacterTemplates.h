@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "characters/MullooperCharacter.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class AnimatorController;
+class GameObject;
+}  // namespace engine
+class MullooperAnimationController;
+class MullooperController;
+class Prefab;
+class SBlock;
+
+// The characters' looks and animations, the speech bubble template, and the controller rig that
+// goes on start and goal blocks. Art lives in Sprites/Characters (100 units to a cell, drawn on
+// the cell with the feet at the bottom edge) and Sprites/Emoji.
+class CharacterTemplates {
+ public:
+  static constexpr const char* FOLDER = "Sprites/Characters/";
+  static constexpr float PIXELS_PER_UNIT = 100;
+  static constexpr int ORDER_BODY = 10;  // with the block characters' order
+  static constexpr int ORDER_FACE = 11;
+  static constexpr int ORDER_REGISTER = 9;
+  static constexpr int ORDER_SPEECH = 40;  // over everything in the level
+  static constexpr int ORDER_EMOJI = 41;
+
+  static constexpr float FEET_Y = -0.5f;                   // the cell's bottom edge
+  static constexpr engine::Vector2 SPIT_POINT{0, 1.15f};   // above the head, from the feet
+  static constexpr engine::Vector2 GOAL_CENTRE{0, 0.45f};  // from the feet
+  static constexpr float GOAL_RADIUS = 0.42f;
+
+  // Controller values.
+  static constexpr float DELAY_ON_END = 0.6f;
+
+  // Speech bubble values.
+  static constexpr float SCALE_TIME = 0.35f;
+  static constexpr float HOLD_TIME = 2.2f;
+  static constexpr float SPAWN_WAIT_TIME = 0.15f;
+  static constexpr float SCALE_DOWN_TIME = 0.25f;
+  static constexpr float MOVE_TO_SPIT_TIME = 0.25f;
+  static constexpr engine::Vector2 EMOJI_OFFSET{0.7f, 1.35f};
+  static constexpr float EMOJI_SIZE = 0.56f;  // world units of the picture in its bubble
+  static constexpr engine::Vector2 EMOJI_LIFT{0, 0.07f};  // the bubble's body sits above its tail
+  static constexpr float RELEASE_FADE_TIME = 1.6f;
+  static constexpr float RELEASE_SIZE_TIME = 0.2f;
+  static constexpr float RELEASE_DRAG = 1.5f;
+  static constexpr float RELEASE_ANGULAR_DRAG = 1.0f;
+  static constexpr float RELEASE_GRAVITY = 0.15f;
+
+  // The shared animations: a blended idle (shooter 0, receiver 1), the spit with its event, and
+  // the eight reactions, each reached from anywhere by the trigger of its name.
+  static std::shared_ptr<const engine::AnimatorController> Animations();
+
+  // One character under parent, hidden; with a goal trigger when it stands on the goal block.
+  static MullooperAnimationController* BuildCharacter(engine::GameObject& parent, MullooperCharacter who,
+                                                      bool withGoal, SBlock* block);
+  // The controller and its three characters on the character object of a start or goal block.
+  static MullooperController* BuildController(engine::GameObject& holder, SBlock* block, bool isStartKisser);
+
+  static const Prefab& EmojiContainerPrefab();
+
+  static engine::SpritePtr Art(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
+};

@@ -1,0 +1,25 @@
+#include "play/BubbleSpawnController.h"
+
+#include "characters/MullooperController.h"
+#include "engine/core/Log.h"
+
+void BubbleSpawnController::Awake() { instance = this; }
+
+void BubbleSpawnController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void BubbleSpawnController::ScheduleRespawn() { StartSequence(RespawnCr()); }
+
+engine::Sequence BubbleSpawnController::RespawnCr() {
+  co_await engine::WaitSeconds{respawnTime};
+  Spawn();
+}
+
+void BubbleSpawnController::Spawn() {
+  if (MullooperController* shooter = _currentStartPosition.Get()) {
+    shooter->SpitWhenDoneWithAnimation();
+    return;
+  }
+  engine::LogError("Missing start position for spawn", this);
+}

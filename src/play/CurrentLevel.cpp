@@ -1,0 +1,87 @@
+#include "play/CurrentLevel.h"
+
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+constexpr LevelInfo FIRST_LEVEL{1, 0};
+}
+
+struct CurrentLevel::State {
+  LevelInfo levelInfo = FIRST_LEVEL;
+  std::shared_ptr<LevelProgress> progress;
+  LevelSlice levelSlice;
+  // Records made without a progress store, so a level keeps its record when it comes back.
+  std::unordered_map<LevelInfo, std::shared_ptr<LevelProgress>> ownRecords;
+};
+
+CurrentLevel::State& CurrentLevel::Get() {
+  static State state;
+  return state;
+}
+
+namespace {
+// At start-up, so that a play type written before anything else was used is cleared too (the
+// engine's events are constant-initialised, so they exist by now).
+const bool RESET_HOOKED = (engine::Engine::onReset.Subscribe([] { CurrentLevel::Reset(); }), true);
+}  // namespace
+
+namespace {
+
+std::shared_ptr<LevelProgress> RecordOf(LevelInfo level, std::unordered_map<LevelInfo, std::shared_ptr<LevelProgress>>& own) {
+  if (CurrentLevel::progressSource)
+    if (std::shared_ptr<LevelProgress> p = CurrentLevel::progressSource(level)) return p;
+  std::shared_ptr<LevelProgress>& p = own[level];
+  if (!p) {
+    p = std::make_shared<LevelProgress>();
+    p->levelInfo = level;
+  }
+  return p;
+}
+
+}  // namespace
+
+LevelInfo CurrentLevel::levelInfo() { return Get().levelInfo; }
+
+std::shared_ptr<LevelProgress> CurrentLevel::progress() {
+  State& s = Get();
+  if (!s.progress) s.progress = RecordOf(s.levelInfo, s.ownRecords);
+  return s.progress;
+}
+
+const LevelSlice& CurrentLevel::levelSlice() { return Get().levelSlice; }
+
+LevelStats& CurrentLevel::currentStats() {
+  std::shared_ptr<LevelProgress> p = progress();
+  return playType == PlayType::challenge ? p->levelStatsChallenge : p->levelStats;
+}
+
+void CurrentLevel::SetLevel(LevelInfo level) {
+  State& s = Get();
+  s.levelInfo = level;
+  s.progress = RecordOf(level, s.ownRecords);
+  if (DEBUG) engine::Log("Current level " + std::to_string(level.worldNum) + " - " + std::to_string(level.levelNum));
+  OnChangeCurrentLevel.Raise();
+}
+
+void CurrentLevel::SetLevelSlice(const LevelSlice& slice) {
+  State& s = Get();
+  s.levelSlice = slice;
+  if (slice.IsWithinSlice(s.levelInfo)) return;
+  if (slice.worlds.empty()) {
+    engine::LogError("A level slice without worlds");
+    return;
+  }
+  SetLevel(LevelInfo(slice.worlds[0], 0));
+}
+
+void CurrentLevel::Reset() {
+  State& s = Get();
+  s.levelInfo = FIRST_LEVEL;
+  s.progress.reset();
+  s.levelSlice = LevelSlice{};
+  s.ownRecords.clear();
+  playType = PlayType::story;
+}

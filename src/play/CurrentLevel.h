@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "level/LevelInfo.h"
+#include "platform/LevelSlice.h"
+#include "play/LevelProgress.h"
+#include "play/PlayType.h"
+
+// The level being played, how it is played, its stored progress record and the slice of worlds
+// that play walks through. Static for the whole run; menus and the level flow write it, the level
+// scene and its elements read it. Cleared on Engine::onReset (tests start from a fresh run).
+class CurrentLevel {
+ public:
+  static inline bool DEBUG = false;
+
+  // Where the level's stored record comes from (the progress store plugs in here); unset, every
+  // level gets a fresh record of its own, kept for the run.
+  static inline std::function<std::shared_ptr<LevelProgress>(LevelInfo)> progressSource;
+
+  // After every change of the current level.
+  static inline engine::Event<> OnChangeCurrentLevel;
+
+  // Written directly by menus and the level flow.
+  static inline PlayType playType = PlayType::story;
+
+  static LevelInfo levelInfo();
+  // The live record of the current level (never null).
+  static std::shared_ptr<LevelProgress> progress();
+  static const LevelSlice& levelSlice();
+  // The challenge record in challenge play, else the normal one.
+  static LevelStats& currentStats();
+
+  static void SetLevel(LevelInfo level);
+  // Keeps the current level when the slice holds it; otherwise moves to level 0 of the slice's
+  // first world.
+  static void SetLevelSlice(const LevelSlice& slice);
+
+  // The fresh state of a run: world 1, level 0, story play, no slice.
+  static void Reset();
+
+ private:
+  struct State;
+  static State& Get();
+};

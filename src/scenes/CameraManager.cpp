@@ -1,0 +1,108 @@
+#include "scenes/CameraManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "bubble/Bubble.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/ui/WideScreenToggle.h"
+#include "scenes/SceneHooks.h"
+
+using namespace engine;
+
+void CameraManager::Awake() {
+  instance = this;
+  if (!cam) cam = Ref<Camera>(GetComponent<Camera>());
+  ui::WideScreenToggle::widescreenAspect = widescreenAspect;
+  FitWidth();
+  _afterFrame = Engine::afterFrame.Subscribe([this] {
+    if (_screenshotOrdered) WriteScreenshot();
+  });
+}
+
+void CameraManager::OnDestroy() {
+  Engine::afterFrame.Unsubscribe(_afterFrame);
+  if (instance == this) instance = nullptr;
+}
+
+void CameraManager::SetOrthographicSize(float size) {
+  if (Camera* c = cam.Get()) c->orthographicSize = size;
+}
+
+void CameraManager::FitWidth() {
+  Camera* c = cam.Get();
+  if (!c) return;
+  float aspect = c->aspect();
+  if (aspect == _aspect || aspect <= 0) return;
+  c->orthographicSize = std::max(sizeWidth / aspect, minHeight);
+  _aspect = aspect;
+}
+
+void CameraManager::Update() { FitWidth(); }
+
+void CameraManager::LateUpdate() {
+  if (doLockToBubble) Follow();
+}
+
+void CameraManager::Follow() {
+  Bubble* bubble = Bubble::instance;
+  Camera* c = cam.Get();
+  if (!bubble || !c || bubble->isWinning()) return;
+  Vector2 target;
+  if (bubble->isDead()) {
+    std::optional<Vector2> start = SceneHooks::startPosition ? SceneHooks::startPosition() : std::nullopt;
+    if (!start) return;
+    target = *start;
+  } else {
+    target = bubble->position();
+  }
+  Transform& t = c->transform();
+  Vector3 p = t.position();
+  Vector2 next = Vector2::Lerp({p.x, p.y}, target, std::min(FOLLOW_SPEED * Time::deltaTime, 1.0f));
+  t.SetPosition({next.x, next.y, p.z});
+}
+
+void CameraManager::OrderScreenshot(const std::string& filepath, Rect screenshotRect) {
+  _screenshotFilePath = filepath;
+  _screenshotRect = screenshotRect;
+  _screenshotOrdered = true;
+}
+
+void CameraManager::WriteScreenshot() {
+  _screenshotOrdered = false;
+  Image frame = Graphics::RenderToImage();
+  int w = static_cast<int>(std::lround(_screenshotRect.width));
+  int h = static_cast<int>(std::lround(_screenshotRect.height));
+  if (frame.empty() || w <= 0 || h <= 0) {
+    LogError("Screenshot couldn't be taken", this);
+    return;
+  }
+  // The rectangle is in screen pixels from the bottom-left; image rows run from the top.
+  int x0 = static_cast<int>(std::lround(_screenshotRect.x));
+  int top = frame.height() - static_cast<int>(std::lround(_screenshotRect.y)) - h;
+  Image shot(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) shot.SetPixel(x, y, frame.GetPixel(x0 + x, top + y));
+  std::filesystem::path path(_screenshotFilePath);
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  bool written = shot.SavePNG(temp.string());
+  if (written) {
+    std::filesystem::rename(temp, path, ec);
+    written = !ec;
+  }
+  if (!written) {
+    std::filesystem::remove(temp, ec);
+    LogError("Screenshot couldn't be written to " + _screenshotFilePath, this);
+  }
+}

@@ -1,0 +1,92 @@
+#include "scenes/GameScenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "characters/EmojiSequenceSetSO.h"
+#include "characters/MullooperController.h"
+#include "elements/WinZone.h"
+#include "play/BubbleSpawnController.h"
+#include "scenes/InScene.h"
+#include "scenes/LoadMain.h"
+#include "scenes/MainScene.h"
+#include "scenes/PlaceholderLevel.h"
+#include "scenes/PlaceholderScreens.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneHooks.h"
+#include "scenes/SplashScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float WINDOW_SHARE_OF_DISPLAY = 0.85f;
+constexpr int FALLBACK_WIDTH = 540, FALLBACK_HEIGHT = 960;
+
+void BuildFirst(Scene&) {
+  GameObject::Create("LoadMain")->AddComponent<LoadMain>()->mainSceneName = SceneAssets::Main().buildName;
+}
+
+void BuildDummy(Scene&) { GameObject::Create("Dummy")->AddComponent<InSceneDummy>(); }
+
+// The parts of the game the scenes look to, where they exist: the goal, the shooter and the levels'
+// emoji sequences. Hooks set by someone else are left alone.
+void ConnectSceneHooks() {
+  if (!SceneHooks::goalPosition)
+    SceneHooks::goalPosition = []() -> std::optional<Vector2> {
+      if (WinZone* goal = WinZone::current()) return Vector2(goal->transform().position());
+      return std::nullopt;
+    };
+  if (!SceneHooks::startPosition)
+    SceneHooks::startPosition = []() -> std::optional<Vector2> {
+      BubbleSpawnController* spawner = BubbleSpawnController::instance;
+      MullooperController* shooter = spawner ? spawner->currentStartPosition() : nullptr;
+      if (shooter) return Vector2(shooter->transform().position());
+      return std::nullopt;
+    };
+  if (!SceneHooks::emojiSprite)
+    SceneHooks::emojiSprite = [](LevelInfo level, bool isPreLevel) -> SpritePtr {
+      auto sequence = EmojiSequenceSetSO::Default()->GetSequence(level, isPreLevel);
+      return sequence ? sequence->emoji() : nullptr;
+    };
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+  const std::pair<const SceneSO*, SceneManager::Builder> builders[] = {
+      {&SceneAssets::First(), BuildFirst},
+      {&SceneAssets::Main(), MainScene::Build},
+      {&SceneAssets::Splash(), SplashScene::Build},
+      {&SceneAssets::Menu(), PlaceholderScreens::BuildMenu},
+      {&SceneAssets::LevelSelect(), PlaceholderScreens::BuildLevelSelect},
+      {&SceneAssets::Level(), PlaceholderLevel::Build},
+      {&SceneAssets::LevelBase(), PlaceholderLevel::BuildBase},
+      {&SceneAssets::Complete(), PlaceholderScreens::BuildComplete},
+      {&SceneAssets::Settings(), PlaceholderScreens::BuildSettings},
+      {&SceneAssets::Comic(), PlaceholderScreens::BuildComic},
+      {&SceneAssets::End(), PlaceholderScreens::BuildEnd},
+      {&SceneAssets::Builder(), PlaceholderScreens::BuildBuilder},
+      {&SceneAssets::PcReminder(), PlaceholderScreens::BuildPcReminder},
+      {&SceneAssets::Dummy(), BuildDummy},
+  };
+  for (const auto& [scene, builder] : builders) SceneManager::RegisterBuilder(scene->buildName, builder);
+  ConnectSceneHooks();
+}
+
+void StartGame() { SceneManager::LoadScene(SceneAssets::First().buildName, LoadSceneMode::single); }
+
+std::pair<int, int> DefaultWindowSize(int displayWidth, int displayHeight) {
+  if (displayWidth <= 0 || displayHeight <= 0) return {FALLBACK_WIDTH, FALLBACK_HEIGHT};
+  int height = static_cast<int>(std::lround(displayHeight * WINDOW_SHARE_OF_DISPLAY));
+  int width = static_cast<int>(std::lround(height * 9.0 / 16.0));
+  int maxWidth = static_cast<int>(std::lround(displayWidth * WINDOW_SHARE_OF_DISPLAY));
+  if (width > maxWidth) {
+    width = maxWidth;
+    height = static_cast<int>(std::lround(width * 16.0 / 9.0));
+  }
+  return {std::max(width, 1), std::max(height, 1)};
+}

@@ -1,0 +1,64 @@
+#include "scenes/MainScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/Audio.h"
+#include "platform/FeaturesManager.h"
+#include "platform/HapticsManager.h"
+#include "scenes/ApplicationManager.h"
+#include "scenes/CameraManager.h"
+#include "scenes/ExtraSplash.h"
+#include "scenes/GameArt.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneLoader.h"
+#include "scenes/TransitionTemplates.h"
+
+using namespace engine;
+
+void MainScene::Build(Scene& scene) {
+  GameObject* cameraObject = GameObject::Create("Main Camera", nullptr, false);
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().SetLocalPosition({0, 0, -10});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = GameArt::INK;
+  auto* cameraManager = cameraObject->AddComponent<CameraManager>();
+  cameraManager->cam = camera;
+  cameraManager->sizeWidth = CAMERA_SIZE_WIDTH;
+  cameraManager->minHeight = CAMERA_MIN_HEIGHT;
+  cameraManager->doLockToBubble = true;
+  cameraObject->SetActive(true);
+
+  GameObject::Create("FeaturesManager")->AddComponent<FeaturesManager>()->ApplyShippedSwitches();
+  GameObject::Create("Audio")->AddComponent<Audio>();
+  GameObject::Create("HapticsManager")->AddComponent<HapticsManager>();
+  ui::DefaultControls::CreateEventSystem();
+
+  TransitionTemplates::BuildTransitionCanvas();
+
+  GameObject* splashObject = GameObject::Create("ExtraSplash", nullptr, false);
+  splashObject->AddComponent<ui::RectTransform>();
+  splashObject->AddComponent<ui::Canvas>()->sortingOrder = EXTRA_SPLASH_SORTING_ORDER;
+  splashObject->AddComponent<ui::CanvasScaler>()->screenMatchMode = ui::ScreenMatchMode::expand;
+  auto* splashRect = ui::RectTransform::Create("SplashImage", &splashObject->transform());
+  splashRect->Stretch();
+  auto* splashImage = splashRect->gameObject().AddComponent<ui::Image>();
+  splashImage->preserveAspect = true;
+  auto* extraSplash = splashObject->AddComponent<ExtraSplash>();
+  extraSplash->splashImage = splashImage;
+  splashObject->SetActive(true);
+
+  OnBuild.Raise(scene);
+
+  GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+
+  GameObject* loaderObject = GameObject::Create("SceneLoader", nullptr, false);
+  auto* loader = loaderObject->AddComponent<SceneLoader>();
+  loader->currentBuildSettings = &SceneAssets::CurrentBuildSettings();
+  loader->dummySceneSO = &SceneAssets::Dummy();
+  loaderObject->SetActive(true);
+}

@@ -1,0 +1,216 @@
+#include "scenes/PlaceholderLevel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/RectTransform.h"
+#include "level/BlockPrefabDictionary.h"
+#include "level/BlockTemplates.h"
+#include "level/Blueprint.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelSection.h"
+#include "level/Prewarmer.h"
+#include "level/SectionGenerator.h"
+#include "level/SectionTemplate.h"
+#include "level/TileData.h"
+#include "play/CurrentLevel.h"
+#include "scenes/CameraManager.h"
+#include "scenes/GameArt.h"
+#include "scenes/Hole.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneButton.h"
+#include "scenes/SceneLoader.h"
+#include "scenes/ScreenLayout.h"
+#include "scenes/TransitionCanvas.h"
+#include "scenes/TransitionTemplates.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr int PREWARM_SECTIONS = 2;
+constexpr int PREWARM_GROUND = 96;
+constexpr int PREWARM_DECORATIONS = 16;
+constexpr Color LEVEL_SKY_TOP = Color::FromRGB(0x3B2A63);
+constexpr Color LEVEL_SKY_BOTTOM = Color::FromRGB(0x1C1330);
+
+// Keeps a backdrop sprite over the whole view of the main camera, wherever it looks.
+class BackdropFollowsView : public Behaviour {
+ public:
+  void LateUpdate() override {
+    Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : Camera::main();
+    auto* r = GetComponent<SpriteRenderer>();
+    if (!cam || !r || !r->sprite) return;
+    Vector2 view = cam->viewSize();
+    Vector2 size = r->sprite->size();
+    Vector3 p = cam->transform().position();
+    transform().SetPosition({p.x, p.y, 0});
+    transform().SetLocalScale({view.x / size.x * 1.02f, view.y / size.y * 1.02f, 1});
+  }
+};
+
+}  // namespace
+
+void PlaceholderLevel::Awake() {
+  if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+}
+
+SequenceHandle PlaceholderLevel::SetVisibility(bool setVisible) {
+  StopAllSequences();
+  _finishing = false;
+  return StartSequence(setVisible ? ShowCr() : HideCr());
+}
+
+Sequence PlaceholderLevel::ShowCr() {
+  co_await NextFrame{};
+  if (SceneLoader::instance && baseScene) {
+    SequenceHandle base = SceneLoader::instance->LoadScene(baseScene, false);
+    co_await base;
+  }
+  co_await NextFrame{};
+  if (Hole* h = hole.Get()) h->SetZoom(false);
+  _shown = true;
+  if (Canvas* c = canvas.Get()) c->SetEnabled(true);
+  if (LevelGenerator* g = levelGenerator.Get()) {
+    LevelInfo level = CurrentLevel::levelInfo();
+    SequenceHandle built = g->BuildSection(level.worldNum, level.levelNum);
+    co_await built;
+  }
+  FrameCamera();
+  if (TransitionCanvas::instance) {
+    SequenceHandle uncover = TransitionCanvas::instance->ActivateTransition(false, false);
+    co_await uncover;
+  }
+  if (Hole* h = hole.Get()) {
+    if (auto start = TilePosition(BlockType::start)) h->transform().SetPosition({start->x, start->y, 0});
+    Sequence opening = h->ZoomIn();
+    co_await opening;
+  }
+}
+
+Sequence PlaceholderLevel::HideCr() {
+  co_await NextFrame{};
+  if (LevelGenerator* g = levelGenerator.Get())
+    if (auto removal = g->RemoveCurrentSection()) co_await *removal;
+  _shown = false;
+  if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+}
+
+void PlaceholderLevel::Finish() {
+  if (_finishing || !_shown || (SceneLoader::instance && SceneLoader::instance->isWorking())) return;
+  _finishing = true;
+  StartSequence(FinishCr());
+}
+
+Sequence PlaceholderLevel::FinishCr() {
+  if (Hole* h = hole.Get()) {
+    if (auto goal = TilePosition(BlockType::end)) h->transform().SetPosition({goal->x, goal->y, 0});
+    Sequence closing = h->ZoomOut();
+    co_await closing;
+  }
+  if (SceneLoader::instance && completeLevelScene) {
+    SequenceHandle complete = SceneLoader::instance->LoadScene(completeLevelScene, false);
+    co_await complete;
+  }
+  _finishing = false;
+}
+
+std::optional<Vector2> PlaceholderLevel::TilePosition(BlockType type) const {
+  LevelGenerator* g = levelGenerator.Get();
+  LevelSection* section = g ? g->currentSection() : nullptr;
+  if (!section || !section->blueprint) return std::nullopt;
+  auto tile = section->blueprint->GetTileOfType(type);
+  if (!tile) return std::nullopt;
+  return Vector2(section->transform().position()) + tile->localPosition;
+}
+
+void PlaceholderLevel::FrameCamera() {
+  LevelGenerator* g = levelGenerator.Get();
+  LevelSection* section = g ? g->currentSection() : nullptr;
+  Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : Camera::main();
+  if (!section || !section->blueprint || section->blueprint->tileDataList.empty() || !cam) return;
+  Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vector2 hi{-lo.x, -lo.y};
+  Vector2 origin = section->transform().position();
+  for (const auto& tile : section->blueprint->tileDataList) {
+    Vector2 p = origin + tile->localPosition;
+    lo = {std::min(lo.x, p.x - 0.5f), std::min(lo.y, p.y - 0.5f)};
+    hi = {std::max(hi.x, p.x + 0.5f), std::max(hi.y, p.y + 0.5f)};
+  }
+  Vector2 centre = (lo + hi) * 0.5f;
+  cam->transform().SetPosition({centre.x, centre.y, cam->transform().position().z});
+}
+
+void PlaceholderLevel::Build(Scene&) {
+  auto* backdrop = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
+  backdrop->sprite = GameArt::Gradient(LEVEL_SKY_TOP, LEVEL_SKY_BOTTOM);
+  backdrop->sortingLayerName = "Background";
+  backdrop->gameObject().AddComponent<BackdropFollowsView>();
+
+  auto* prewarm = GameObject::Create("Prewarmer", nullptr, false);
+  prewarm->AddComponent<Prewarmer>()->prewarmThese = {
+      {&SectionTemplate::Default(), PREWARM_SECTIONS},
+      {BlockPrefabDictionary::Default().GetPrefab(BlockType::regular), PREWARM_GROUND},
+      {&BlockTemplates::StickyDeco(), PREWARM_DECORATIONS},
+      {&BlockTemplates::IceDeco(), PREWARM_DECORATIONS}};
+  prewarm->SetActive(true);
+
+  auto* sections = GameObject::Create("Sections");
+  auto* generatorObject = GameObject::Create("LevelGenerator", nullptr, false);
+  auto* sectionGenerator = generatorObject->AddComponent<SectionGenerator>();
+  sectionGenerator->emptySectionPrefab = &SectionTemplate::Default();
+  sectionGenerator->sectionParent = sections;
+  auto* generator = generatorObject->AddComponent<LevelGenerator>();
+  generatorObject->SetActive(true);
+
+  Hole* hole = TransitionTemplates::BuildHole();
+
+  ScreenFrame frame = ScreenLayout::CreateFrame("LevelUI", Backdrop::none);
+  RectTransform* column = frame.content;
+  Canvas* canvas = frame.canvas;
+  // Up past the base scene to the scene that opened the level; only while no screen is over it.
+  SceneButton* back = ScreenLayout::CreateBackButton(column, true);
+  back->goUpSceneHierarchy = 2;
+  back->onlyClickableInThisScene = &SceneAssets::LevelBase();
+  Button* pause = DefaultControls::CreateButton(&column->transform(), "Pause", ScreenLayout::BACK_BUTTON_SIZE);
+  pause->gameObject().SetName("Pause");
+  RectTransform* pauseRect = pause->rectTransform();
+  pauseRect->SetAnchors({1, 1}, {1, 1});
+  pauseRect->SetPivot({1, 1});
+  pauseRect->SetAnchoredPosition({-48, -56});
+  auto* pauseButton = pause->gameObject().AddComponent<SceneButton>();
+  pauseButton->gotoScene = &SceneAssets::Settings();
+  pauseButton->pauseOnTrigger = true;
+  pauseButton->triggerOnPause = true;
+  pauseButton->triggerOnButton = "Start";
+  pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
+  Button* finish = DefaultControls::CreateButton(&column->transform(), "Finish", ScreenLayout::BACK_BUTTON_SIZE);
+  finish->gameObject().SetName("Finish");
+  RectTransform* finishRect = finish->rectTransform();
+  finishRect->SetAnchors({0.5f, 0}, {0.5f, 0});
+  finishRect->SetPivot({0.5f, 0});
+  finishRect->SetAnchoredPosition({0, 40});
+
+  // The controller goes on the first root object, where the tree looks for it.
+  GameObject* controllerObject = GameObject::Create("Level", nullptr, false);
+  controllerObject->transform().SetAsFirstSibling();
+  auto* controller = controllerObject->AddComponent<PlaceholderLevel>();
+  controller->levelGenerator = generator;
+  controller->hole = hole;
+  controller->canvas = canvas;
+  controller->baseScene = &SceneAssets::LevelBase();
+  controller->completeLevelScene = &SceneAssets::Complete();
+  controllerObject->SetActive(true);
+  finish->onClick += [ref = Ref<PlaceholderLevel>(controller)] {
+    if (PlaceholderLevel* c = ref.Get()) c->Finish();
+  };
+}
+
+void PlaceholderLevel::BuildBase(Scene&) { GameObject::Create("LevelBase")->AddComponent<InSceneDummy>(); }

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+class PlaceholderScene;
+struct SceneSO;
+
+// Stand-ins for the screens still to be made (menu, level selection, pause and settings,
+// completion, comic, end, editor, reminder): a title, what the screen will be, and the buttons
+// that walk the scene tree from there. Screens over the level dim it and sit on a panel.
+class PlaceholderScreens {
+ public:
+  struct Link {
+    std::string label;
+    const SceneSO* gotoScene = nullptr;
+    bool doTransition = true;
+  };
+  struct Screen {
+    std::string title;
+    std::string subtitle;
+    std::vector<Link> links;
+    bool hasBackButton = true;
+    bool backWithTransition = true;
+    bool overScene = false;  // dims the scene underneath instead of covering it
+    std::string backLabel = "Back";
+  };
+
+  // Builds the screen into the scene being built; the controller is on the first root object.
+  static PlaceholderScene* Build(const Screen& screen);
+
+  static void BuildMenu(engine::Scene&);
+  static void BuildLevelSelect(engine::Scene&);
+  static void BuildSettings(engine::Scene&);
+  static void BuildComplete(engine::Scene&);
+  static void BuildComic(engine::Scene&);
+  static void BuildEnd(engine::Scene&);
+  static void BuildBuilder(engine::Scene&);
+  static void BuildPcReminder(engine::Scene&);
+};

@@ -1,0 +1,80 @@
+#include "scenes/SceneButton.h"
+
+#include "bubble/ShotTimeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/AppLifecycle.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMap.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "platform/Audio.h"
+#include "play/CurrentLevel.h"
+#include "scenes/SceneBehaviour.h"
+#include "scenes/SceneLoader.h"
+#include "scenes/TransitionCanvas.h"
+
+using namespace engine;
+
+void SceneButton::Awake() {
+  _player = InputMap::GetPlayer(0);
+  if (auto* b = GetComponent<ui::Button>()) {
+    _button = Ref<ui::Button>(b);
+    _clickToken = b->onClick.Subscribe([this] { Click(); });
+  }
+}
+
+void SceneButton::OnDestroy() {
+  if (ui::Button* b = _button.Get()) b->onClick.Unsubscribe(_clickToken);
+  _punch.Kill(true);
+}
+
+void SceneButton::OnEnable() {
+  _pause = Subscription(AppLifecycle::OnApplicationPause, [this](bool paused) {
+    if (paused && triggerOnPause) Click();
+  });
+}
+
+void SceneButton::OnDisable() { _pause.Reset(); }
+
+bool SceneButton::GroupAllows() const {
+  ui::CanvasGroup* g = canvasGroupDependent.Get();
+  return !canvasGroupDependent || (g && g->interactable);
+}
+
+void SceneButton::Update() {
+  bool escape = Input::GetKeyDown(KeyCode::escape);
+  if (triggerOnEscapeAndroidOnly && escape && GroupAllows()) Click();
+  if (triggerOnEscape && escape && GroupAllows()) Click();
+  if (_player && !triggerOnButton.empty() && _player->GetButtonDown(triggerOnButton) && GroupAllows()) Click();
+  if (_player && !triggerOnButton2.empty() && _player->GetButtonDown(triggerOnButton2) && GroupAllows()) Click();
+}
+
+void SceneButton::Click() {
+  SceneBehaviour* current = SceneBehaviour::current();
+  if (onlyClickableInThisScene && !(current && SameScene(current->mySceneSO(), onlyClickableInThisScene))) return;
+  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
+  if (TransitionCanvas::instance && TransitionCanvas::instance->isWorking()) return;
+  if (!GroupAllows()) return;
+  if (dependentOnButtonInteractable) {
+    ui::Button* b = dependentOnButtonInteractable.Get();
+    if (!b || !b->IsInteractable()) return;
+  }
+
+  if (doesSetLevel) CurrentLevel::SetLevel(levelInfo);
+  if (doesSetPlayType) CurrentLevel::playType = playType;
+  if (doesSetLevelSlice) CurrentLevel::SetLevelSlice(levelSlice);
+
+  Audio::Event("ui_pop_up");
+  // A punch started over a running one would drift the scale.
+  _punch.Kill(true);
+  _punch = Tween::PunchScale(transform(), Vector3{PUNCH, PUNCH, PUNCH}, PUNCH_TIME, PUNCH_VIBRATO, 0).SetUpdate(true);
+
+  if (!triggerAudioEvent.empty()) Audio::Event(triggerAudioEvent);
+  if (stopMusic) Audio::SetMusic(false);
+  if (pauseOnTrigger && ShotTimeManager::instance) ShotTimeManager::instance->StartStopTime(true);
+
+  const SceneSO* target = gotoScene;
+  if (!target && goUpSceneHierarchy > 0 && current) target = current->GetSuperScene(goUpSceneHierarchy);
+  if (!target || !SceneLoader::instance) return;
+  SceneLoader::instance->LoadScene(target, doTransition);
+}

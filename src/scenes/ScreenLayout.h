@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Button;
+class Canvas;
+class CanvasGroup;
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+class SceneButton;
+struct SceneSO;
+
+// What is behind a screen's content: the sky gradient of the full screens, a dimmed view of the
+// scene underneath (pause, completion), or nothing (the level's own buttons).
+enum class Backdrop { sky, dim, none };
+
+// The frame every screen of the game starts from: a canvas that keeps the portrait layout visible
+// on any screen, a backdrop over the whole screen, and the 3:4 column with the content (with
+// decorative borders beside it on wide screens). The content fades in as a whole.
+struct ScreenFrame {
+  engine::ui::Canvas* canvas = nullptr;
+  engine::ui::RectTransform* column = nullptr;
+  engine::ui::RectTransform* content = nullptr;
+  engine::ui::CanvasGroup* contentGroup = nullptr;
+};
+
+class ScreenLayout {
+ public:
+  static constexpr float BORDER_WIDTH = 4000;  // reaches past any screen's edge
+  static constexpr engine::Vector2 BUTTON_SIZE{640, 150};
+  static constexpr engine::Vector2 BACK_BUTTON_SIZE{300, 120};
+  static constexpr float PANEL_WIDTH = 940;
+  static constexpr engine::Color DIM = engine::Color::FromRGB(0x1B2238, 0.62f);
+
+  // A root of the scene being built; the canvas draws at sortingOrder.
+  static ScreenFrame CreateFrame(const std::string& name, Backdrop backdrop = Backdrop::sky, int sortingOrder = 0);
+  static engine::ui::Text* CreateTitle(engine::ui::RectTransform* content, const std::string& title, float y,
+                                       float fontSize = 120);
+  // A coral button at y (canvas units from the column's centre) that opens a scene.
+  static SceneButton* CreateSceneButton(engine::ui::RectTransform* content, const std::string& label, float y,
+                                        const SceneSO* gotoScene, bool doTransition);
+  // The back button in the column's top-left corner: one level up, also on escape and pad "B".
+  static SceneButton* CreateBackButton(engine::ui::RectTransform* content, bool doTransition);
+};
