@@ -12,7 +12,9 @@
 #include "elements/PickupParts.h"
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
+#include "engine/render/SpriteCache.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneHooks.h"
 #include "app/LevelPreviewScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioRecorder.h"
@@ -184,6 +186,7 @@ int RunApplication(const CommandLineOptions& options, const char* argv0) {
   ConnectLocalizedTexts();
   InstallBlockParts();
   CurrentLevel::progressSource = ProgressLoaderSaver::GetLevelProgress;
+  SceneHooks::releaseUnusedAssets = [] { engine::SpriteCache::ReleaseUnused(); };
   RegisterScenes();
   RegisterGameScenes();
   if (options.level) {

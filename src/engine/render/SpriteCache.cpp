@@ -130,6 +130,10 @@ void SpriteCache::ReleaseScene(const std::string& sceneName) {
   }
 }
 
+size_t SpriteCache::ReleaseUnused() {
+  return std::erase_if(TheCache().entries, [](const auto& e) { return e.second.sprite.use_count() == 1; });
+}
+
 void SpriteCache::Clear() { TheCache().entries.clear(); }
 
 }  // namespace engine

@@ -33,6 +33,8 @@ class SpriteCache {
   static bool IsCached(const std::string& path, const SpriteLoadOptions& options = {});
   static size_t count();
   static void ReleaseScene(const std::string& sceneName);
+  // Drops the sprites nothing outside the cache holds any more; returns how many went.
+  static size_t ReleaseUnused();
   static void Clear();
 };
 

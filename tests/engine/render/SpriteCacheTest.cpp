@@ -89,6 +89,17 @@ TEST_F(SpriteCacheTest, RepeatedLoadsShareOneSprite) {
   EXPECT_EQ(SpriteCache::count(), 2u);
 }
 
+TEST_F(SpriteCacheTest, ReleasingUnusedKeepsOnlySpritesSomethingHolds) {
+  auto held = SpriteCache::Load("Sprites/green");
+  SpriteLoadOptions other;
+  other.pixelsPerUnit = 50;
+  SpriteCache::Load("Sprites/green", other);  // nobody keeps this one
+  EXPECT_EQ(SpriteCache::ReleaseUnused(), 1u);
+  EXPECT_EQ(SpriteCache::count(), 1u);
+  EXPECT_TRUE(SpriteCache::IsCached("Sprites/green"));
+  EXPECT_EQ(SpriteCache::Load("Sprites/green"), held);
+}
+
 TEST_F(SpriteCacheTest, MissingOrBrokenAssetsLogAndGiveNull) {
   LogCapture log;
   EXPECT_EQ(SpriteCache::Load("Sprites/nothing"), nullptr);
