@@ -60,6 +60,7 @@ bool LocalizationManager::Load() {
   s.loaded = true;
   s.languages.clear();
   s.terms.clear();
+  s.warned.clear();  // new files, new gaps worth a word
   for (const std::string& path : engine::Resources::List("Localization")) {
     std::optional<std::string> text = engine::Resources::LoadText(path);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
