@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "level/BlueprintHolder.h"
 
 namespace {
 constexpr LevelInfo FIRST_LEVEL{1, 0};
@@ -75,6 +76,36 @@ void CurrentLevel::SetLevelSlice(const LevelSlice& slice) {
     return;
   }
   SetLevel(LevelInfo(slice.worlds[0], 0));
+}
+
+WorldInfo CurrentLevel::worldInfo() { return BlueprintHolder::GetWorldInfo(levelInfo().worldNum); }
+
+bool CurrentLevel::CheckNextLevel(LevelInfo& next) {
+  LevelInfo level = levelInfo();
+  next = LevelInfo(level.worldNum, level.levelNum + 1);
+  if (next.levelNum < BlueprintHolder::LevelCountOf(level.worldNum)) return true;
+  next = LevelInfo(level.worldNum + 1, 0);
+  const LevelSlice& slice = levelSlice();
+  return !slice.worlds.empty() && slice.worlds.back() >= next.worldNum;
+}
+
+bool CurrentLevel::CheckNextLevel() {
+  LevelInfo next;
+  return CheckNextLevel(next);
+}
+
+bool CurrentLevel::NextLevel() {
+  LevelInfo next;
+  if (!CheckNextLevel(next)) return false;
+  SetLevel(next);
+  return true;
+}
+
+bool CurrentLevel::PreviousLevel() {
+  LevelInfo level = levelInfo();
+  if (level.levelNum - 1 < 0) return false;
+  SetLevel(LevelInfo(level.worldNum, level.levelNum - 1));
+  return true;
 }
 
 void CurrentLevel::Reset() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "level/LevelInfo.h"
+#include "level/WorldInfo.h"
 #include "platform/LevelSlice.h"
 #include "play/LevelProgress.h"
 #include "play/PlayType.h"
@@ -36,6 +37,17 @@ class CurrentLevel {
   // Keeps the current level when the slice holds it; otherwise moves to level 0 of the slice's
   // first world.
   static void SetLevelSlice(const LevelSlice& slice);
+
+  // The registry's header of the current world.
+  static WorldInfo worldInfo();
+
+  // The level after the current one: the next of the world, else level 0 of the next world while
+  // the slice's last world allows it (the registry tells whether a world has more levels).
+  static bool CheckNextLevel(LevelInfo& next);
+  static bool CheckNextLevel();
+  static bool NextLevel();
+  // Never crosses into another world.
+  static bool PreviousLevel();
 
   // The fresh state of a run: world 1, level 0, story play, no slice.
   static void Reset();

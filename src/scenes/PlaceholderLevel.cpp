@@ -59,52 +59,31 @@ class BackdropFollowsView : public Behaviour {
 }  // namespace
 
 void PlaceholderLevel::Awake() {
+  InSceneLevel::Awake();
   if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+  _onNewSection = Subscription(LevelGenerator::OnNewSection, [this](LevelSection*) {
+    if (!isShown()) return;
+    FrameCamera();
+    // Until a shooter marks the start, the iris opens on the start block.
+    if (Hole* h = hole.Get())
+      if (auto start = TilePosition(BlockType::start)) h->transform().SetPosition({start->x, start->y, 0});
+  });
+  // One level scene at a time: its screen goes with it.
+  _onVisible = Subscription(OnSceneVisible, [this] {
+    if (Canvas* c = canvas.Get()) c->SetEnabled(true);
+  });
+  _onInvisible = Subscription(OnSceneInvisible, [this] {
+    if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+  });
 }
 
 SequenceHandle PlaceholderLevel::SetVisibility(bool setVisible) {
-  StopAllSequences();
   _finishing = false;
-  return StartSequence(setVisible ? ShowCr() : HideCr());
-}
-
-Sequence PlaceholderLevel::ShowCr() {
-  co_await NextFrame{};
-  if (SceneLoader::instance && baseScene) {
-    SequenceHandle base = SceneLoader::instance->LoadScene(baseScene, false);
-    co_await base;
-  }
-  co_await NextFrame{};
-  if (Hole* h = hole.Get()) h->SetZoom(false);
-  _shown = true;
-  if (Canvas* c = canvas.Get()) c->SetEnabled(true);
-  if (LevelGenerator* g = levelGenerator.Get()) {
-    LevelInfo level = CurrentLevel::levelInfo();
-    SequenceHandle built = g->BuildSection(level.worldNum, level.levelNum);
-    co_await built;
-  }
-  FrameCamera();
-  if (TransitionCanvas::instance) {
-    SequenceHandle uncover = TransitionCanvas::instance->ActivateTransition(false, false);
-    co_await uncover;
-  }
-  if (Hole* h = hole.Get()) {
-    if (auto start = TilePosition(BlockType::start)) h->transform().SetPosition({start->x, start->y, 0});
-    Sequence opening = h->ZoomIn();
-    co_await opening;
-  }
-}
-
-Sequence PlaceholderLevel::HideCr() {
-  co_await NextFrame{};
-  if (LevelGenerator* g = levelGenerator.Get())
-    if (auto removal = g->RemoveCurrentSection()) co_await *removal;
-  _shown = false;
-  if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+  return InSceneLevel::SetVisibility(setVisible);
 }
 
 void PlaceholderLevel::Finish() {
-  if (_finishing || !_shown || (SceneLoader::instance && SceneLoader::instance->isWorking())) return;
+  if (_finishing || !isShown() || (SceneLoader::instance && SceneLoader::instance->isWorking())) return;
   _finishing = true;
   StartSequence(FinishCr());
 }
@@ -206,7 +185,11 @@ void PlaceholderLevel::Build(Scene&) {
   controller->hole = hole;
   controller->canvas = canvas;
   controller->baseScene = &SceneAssets::LevelBase();
+  controller->levelSelectScene = &SceneAssets::LevelSelect();
+  controller->comicScene = &SceneAssets::Comic();
   controller->completeLevelScene = &SceneAssets::Complete();
+  controller->endScene = &SceneAssets::End();
+  controller->menuScene = &SceneAssets::Menu();
   controllerObject->SetActive(true);
   finish->onClick += [ref = Ref<PlaceholderLevel>(controller)] {
     if (PlaceholderLevel* c = ref.Get()) c->Finish();

@@ -6,7 +6,7 @@
 #include "engine/core/Sequence.h"
 #include "level/BlockType.h"
 #include "level/LevelInfo.h"
-#include "scenes/InScene.h"
+#include "play/InSceneLevel.h"
 
 namespace engine {
 class Scene;
@@ -18,19 +18,14 @@ class Hole;
 class LevelGenerator;
 struct SceneSO;
 
-// Stands in for the level scene until level play exists: builds the current level with the level
-// generator, frames it, uncovers the screen and opens the iris on the start block. "Finish" closes
-// the iris on the goal and opens the completion screen. It loads the level's base scene under
-// itself, as the level scene does.
-class PlaceholderLevel : public InScene {
+// The level scene: level play shows, hides and moves it on; on top of that it frames the built
+// level and offers "Finish", which stands in for reaching the goal until levels can be played
+// through: it closes the iris on the goal and opens the completion screen.
+class PlaceholderLevel : public InSceneLevel {
  public:
-  engine::Ref<LevelGenerator> levelGenerator;
-  engine::Ref<Hole> hole;
   engine::Ref<engine::ui::Canvas> canvas;
-  const SceneSO* baseScene = nullptr;
-  const SceneSO* completeLevelScene = nullptr;
 
-  bool isShown() const { return _shown; }
+  bool isShown() const { return instance == this; }
   bool isFinishing() const { return _finishing; }
 
   engine::SequenceHandle SetVisibility(bool setVisible) override;
@@ -44,11 +39,11 @@ class PlaceholderLevel : public InScene {
   void Awake() override;
 
  private:
-  engine::Sequence ShowCr();
-  engine::Sequence HideCr();
   engine::Sequence FinishCr();
   void FrameCamera();
 
-  bool _shown = false;
   bool _finishing = false;
+  engine::Subscription _onNewSection;
+  engine::Subscription _onVisible;
+  engine::Subscription _onInvisible;
 };
