@@ -18,16 +18,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "level/BlockTemplates.h"
 #include "level/Blueprint.h"
-#include "level/BlockPrefabDictionary.h"
 #include "level/BlockType.h"
 #include "level/LevelGenerator.h"
+#include "level/LevelRig.h"
 #include "level/LevelSection.h"
 #include "level/Prefab.h"
-#include "level/Prewarmer.h"
-#include "level/SectionGenerator.h"
-#include "level/SectionTemplate.h"
 #include "level/TileData.h"
 
 using namespace engine;
@@ -37,9 +33,6 @@ namespace {
 constexpr Color SKY_TOP = Color::FromRGB(0x3B2A63);
 constexpr Color SKY_BOTTOM = Color::FromRGB(0x1C1330);
 constexpr float FRAME_MARGIN = 0.6f;  // world units around the level
-constexpr int PREWARM_SECTIONS = 2;
-constexpr int PREWARM_GROUND = 96;
-constexpr int PREWARM_DECORATIONS = 16;  // they come by chance, so the pool holds a good many
 
 // Keeps the camera on the current section's blocks, whatever the window's shape.
 class LevelFraming : public Behaviour {
@@ -146,20 +139,9 @@ void LevelPreviewScene::Build(Scene&) {
   camera->backgroundColor = SKY_BOTTOM;
   GameObject* backdrop = Backdrop(cam->transform());
 
-  auto* prewarm = GameObject::Create("Prewarmer", nullptr, false);
-  auto* prewarmer = prewarm->AddComponent<Prewarmer>();
-  prewarmer->prewarmThese = {{&SectionTemplate::Default(), PREWARM_SECTIONS},
-                             {BlockPrefabDictionary::Default().GetPrefab(BlockType::regular), PREWARM_GROUND},
-                             {&BlockTemplates::StickyDeco(), PREWARM_DECORATIONS},
-                             {&BlockTemplates::IceDeco(), PREWARM_DECORATIONS}};
-  prewarm->SetActive(true);
-
-  auto* sections = GameObject::Create("Sections");
-  auto* generatorObject = GameObject::Create("LevelGenerator", nullptr, false);
-  auto* sectionGenerator = generatorObject->AddComponent<SectionGenerator>();
-  sectionGenerator->emptySectionPrefab = &SectionTemplate::Default();
-  sectionGenerator->sectionParent = sections;
-  auto* generator = generatorObject->AddComponent<LevelGenerator>();
+  LevelRig rig = LevelRig::Create();
+  GameObject* generatorObject = rig.generatorObject;
+  LevelGenerator* generator = rig.generator;
   auto* preview = generatorObject->AddComponent<LevelPreview>();
   preview->level = level;
   preview->generator = generator;

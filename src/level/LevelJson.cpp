@@ -76,6 +76,22 @@ class Writer {
   }
 };
 
+// "key":[...], with the list's missing entries left out.
+template <typename T, typename WriteOne>
+void WriteList(Writer& w, std::string_view key, const std::vector<std::shared_ptr<T>>& list, const FieldPath& path,
+               WriteOne writeOne) {
+  w.Key(key);
+  w.Raw("[");
+  bool first = true;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]) continue;
+    if (!first) w.Raw(",");
+    first = false;
+    writeOne(w, *list[i], path.At(i));
+  }
+  w.Raw("],");
+}
+
 void WriteTile(Writer& w, const TileData& tile, const FieldPath& field) {
   w.Raw("{");
   w.Key("blockType");
@@ -387,26 +403,8 @@ std::optional<std::string> LevelJson::Write(const Blueprint& blueprint, std::str
   const FieldPath root;
   const FieldPath tiles = root.Child("tileDataList");
   const FieldPath elements = root.Child("backgroundElements");
-  w.Key("tileDataList");
-  w.Raw("[");
-  bool first = true;
-  for (std::size_t i = 0; i < blueprint.tileDataList.size(); ++i) {
-    if (!blueprint.tileDataList[i]) continue;
-    if (!first) w.Raw(",");
-    first = false;
-    WriteTile(w, *blueprint.tileDataList[i], tiles.At(i));
-  }
-  w.Raw("],");
-  w.Key("backgroundElements");
-  w.Raw("[");
-  first = true;
-  for (std::size_t i = 0; i < blueprint.backgroundElements.size(); ++i) {
-    if (!blueprint.backgroundElements[i]) continue;
-    if (!first) w.Raw(",");
-    first = false;
-    WriteBackgroundElement(w, *blueprint.backgroundElements[i], elements.At(i));
-  }
-  w.Raw("],");
+  WriteList(w, "tileDataList", blueprint.tileDataList, tiles, WriteTile);
+  WriteList(w, "backgroundElements", blueprint.backgroundElements, elements, WriteBackgroundElement);
   w.Key("levelInfo");
   w.Raw("{");
   w.Key("worldNum");

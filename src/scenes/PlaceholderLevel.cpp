@@ -10,14 +10,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
-#include "level/BlockPrefabDictionary.h"
-#include "level/BlockTemplates.h"
 #include "level/Blueprint.h"
 #include "level/LevelGenerator.h"
+#include "level/LevelRig.h"
 #include "level/LevelSection.h"
-#include "level/Prewarmer.h"
-#include "level/SectionGenerator.h"
-#include "level/SectionTemplate.h"
 #include "level/TileData.h"
 #include "play/CurrentLevel.h"
 #include "scenes/CameraManager.h"
@@ -35,9 +31,6 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr int PREWARM_SECTIONS = 2;
-constexpr int PREWARM_GROUND = 96;
-constexpr int PREWARM_DECORATIONS = 16;
 constexpr Color LEVEL_SKY_TOP = Color::FromRGB(0x3B2A63);
 constexpr Color LEVEL_SKY_BOTTOM = Color::FromRGB(0x1C1330);
 
@@ -133,20 +126,9 @@ void PlaceholderLevel::Build(Scene&) {
   backdrop->sortingLayerName = "Background";
   backdrop->gameObject().AddComponent<BackdropFollowsView>();
 
-  auto* prewarm = GameObject::Create("Prewarmer", nullptr, false);
-  prewarm->AddComponent<Prewarmer>()->prewarmThese = {
-      {&SectionTemplate::Default(), PREWARM_SECTIONS},
-      {BlockPrefabDictionary::Default().GetPrefab(BlockType::regular), PREWARM_GROUND},
-      {&BlockTemplates::StickyDeco(), PREWARM_DECORATIONS},
-      {&BlockTemplates::IceDeco(), PREWARM_DECORATIONS}};
-  prewarm->SetActive(true);
-
-  auto* sections = GameObject::Create("Sections");
-  auto* generatorObject = GameObject::Create("LevelGenerator", nullptr, false);
-  auto* sectionGenerator = generatorObject->AddComponent<SectionGenerator>();
-  sectionGenerator->emptySectionPrefab = &SectionTemplate::Default();
-  sectionGenerator->sectionParent = sections;
-  auto* generator = generatorObject->AddComponent<LevelGenerator>();
+  LevelRig rig = LevelRig::Create();
+  GameObject* generatorObject = rig.generatorObject;
+  LevelGenerator* generator = rig.generator;
   generatorObject->SetActive(true);
 
   Hole* hole = TransitionTemplates::BuildHole();
