@@ -7,15 +7,10 @@
 #include <cstring>
 
 #include "app/DemoScene.h"
-#include "characters/CharacterParts.h"
-#include "elements/HazardParts.h"
-#include "elements/PickupParts.h"
-#include "play/CurrentLevel.h"
-#include "play/ProgressLoaderSaver.h"
+#include "play/CurrentLevelStore.h"
 #include "engine/render/SpriteCache.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneHooks.h"
-#include "app/LevelPreviewScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/SoundBankRenderer.h"
@@ -44,16 +39,8 @@ void ConnectLocalizedTexts() {
   LocalizationManager::OnLocalizeEvent += [] { engine::ui::LocalizedText::RelocalizeAll(); };
 }
 
-// Element and character behaviours join the block templates once, before any level is built.
-void InstallBlockParts() {
-  HazardParts::Install();
-  PickupParts::Install();
-  CharacterParts::Install();
-}
-
 void RegisterScenes() {
   engine::SceneManager::RegisterBuilder(DEMO_SCENE, BuildDemoScene);
-  engine::SceneManager::RegisterBuilder(LEVEL_PREVIEW_SCENE, LevelPreviewScene::Build);
 }
 
 // Headless frames are not drawn: only the screenshot's frame is, through the software back end.
@@ -184,14 +171,12 @@ int RunApplication(const CommandLineOptions& options, const char* argv0) {
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
   if (!options.soundTestDir.empty()) return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
   ConnectLocalizedTexts();
-  InstallBlockParts();
-  CurrentLevel::progressSource = ProgressLoaderSaver::GetLevelProgress;
+  ConnectCurrentLevelToProgress();
   SceneHooks::releaseUnusedAssets = [] { engine::SpriteCache::ReleaseUnused(); };
   RegisterScenes();
   RegisterGameScenes();
   if (options.level) {
-    LevelPreviewScene::level = *options.level;
-    engine::SceneManager::LoadScene(LEVEL_PREVIEW_SCENE);
+    StartLevel(*options.level);
   } else if (options.demo) {
     engine::SceneManager::LoadScene(DEMO_SCENE);
   } else {

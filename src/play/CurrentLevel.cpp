@@ -62,8 +62,17 @@ LevelStats& CurrentLevel::currentStats() {
 void CurrentLevel::SetLevel(LevelInfo level) {
   State& s = Get();
   s.levelInfo = level;
+  if (storeCurrentLevel) storeCurrentLevel(level);
   s.progress = RecordOf(level, s.ownRecords);
   if (DEBUG) engine::Log("Current level " + std::to_string(level.worldNum) + " - " + std::to_string(level.levelNum));
+  OnChangeCurrentLevel.Raise();
+}
+
+void CurrentLevel::InitCurrentLevel(LevelInfo stored) {
+  State& s = Get();
+  s.levelInfo = stored;
+  s.progress = RecordOf(stored, s.ownRecords);
+  playType = PlayType::story;
   OnChangeCurrentLevel.Raise();
 }
 

@@ -19,6 +19,8 @@ class CurrentLevel {
   // Where the level's stored record comes from (the progress store plugs in here); unset, every
   // level gets a fresh record of its own, kept for the run.
   static inline std::function<std::shared_ptr<LevelProgress>(LevelInfo)> progressSource;
+  // Where the save slot keeps its current level (the progress store plugs in here too).
+  static inline std::function<void(LevelInfo)> storeCurrentLevel;
 
   // After every change of the current level.
   static inline engine::Event<> OnChangeCurrentLevel;
@@ -34,6 +36,8 @@ class CurrentLevel {
   static LevelStats& currentStats();
 
   static void SetLevel(LevelInfo level);
+  // Takes up a save slot: its stored level with its record, in story play; the slice stays.
+  static void InitCurrentLevel(LevelInfo stored);
   // Keeps the current level when the slice holds it; otherwise moves to level 0 of the slice's
   // first world.
   static void SetLevelSlice(const LevelSlice& slice);

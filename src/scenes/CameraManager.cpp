@@ -67,7 +67,19 @@ void CameraManager::Follow() {
   Transform& t = c->transform();
   Vector3 p = t.position();
   Vector2 next = Vector2::Lerp({p.x, p.y}, target, std::min(FOLLOW_SPEED * Time::deltaTime, 1.0f));
+  if (std::optional<Rect> area = SceneHooks::levelArea ? SceneHooks::levelArea() : std::nullopt)
+    next = KeepViewInside(next, c->viewSize(), *area);
   t.SetPosition({next.x, next.y, p.z});
+}
+
+// Following the bubble alone would show the void beside an 11-cell level on every shot sideways:
+// the view stays on the level, centred on an axis where the level is smaller than the view.
+Vector2 CameraManager::KeepViewInside(Vector2 centre, Vector2 view, Rect area) {
+  auto axis = [](float c, float half, float lo, float size) {
+    if (size <= 2 * half) return lo + size / 2;
+    return std::clamp(c, lo + half, lo + size - half);
+  };
+  return {axis(centre.x, view.x / 2, area.x, area.width), axis(centre.y, view.y / 2, area.y, area.height)};
 }
 
 void CameraManager::OrderScreenshot(const std::string& filepath, Rect screenshotRect) {

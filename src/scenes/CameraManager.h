@@ -32,6 +32,9 @@ class CameraManager : public engine::Behaviour {
   // PNG file at filepath.
   void OrderScreenshot(const std::string& filepath, engine::Rect screenshotRect);
   bool screenshotOrdered() const { return _screenshotOrdered; }
+  // Where a view of that size centred near `centre` stays inside `area` (centred on the axes
+  // where the area is the smaller).
+  static engine::Vector2 KeepViewInside(engine::Vector2 centre, engine::Vector2 view, engine::Rect area);
 
   void Awake() override;
   void OnDestroy() override;

@@ -6,14 +6,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "characters/CharacterParts.h"
 #include "characters/EmojiSequenceSetSO.h"
 #include "characters/MullooperController.h"
+#include "elements/HazardParts.h"
+#include "elements/PickupParts.h"
 #include "elements/WinZone.h"
 #include "play/BubbleSpawnController.h"
 #include "scenes/InScene.h"
 #include "scenes/LoadMain.h"
 #include "scenes/MainScene.h"
-#include "scenes/PlaceholderLevel.h"
+#include "scenes/LevelScene.h"
 #include "scenes/PlaceholderScreens.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneHooks.h"
@@ -57,14 +60,18 @@ void ConnectSceneHooks() {
 }  // namespace
 
 void RegisterGameScenes() {
+  // Element and character behaviours join the block templates once, before any level is built.
+  HazardParts::Install();
+  PickupParts::Install();
+  CharacterParts::Install();
   const std::pair<const SceneSO*, SceneManager::Builder> builders[] = {
       {&SceneAssets::First(), BuildFirst},
       {&SceneAssets::Main(), MainScene::Build},
       {&SceneAssets::Splash(), SplashScene::Build},
       {&SceneAssets::Menu(), PlaceholderScreens::BuildMenu},
       {&SceneAssets::LevelSelect(), PlaceholderScreens::BuildLevelSelect},
-      {&SceneAssets::Level(), PlaceholderLevel::Build},
-      {&SceneAssets::LevelBase(), PlaceholderLevel::BuildBase},
+      {&SceneAssets::Level(), LevelScene::Build},
+      {&SceneAssets::LevelBase(), LevelScene::BuildBase},
       {&SceneAssets::Complete(), PlaceholderScreens::BuildComplete},
       {&SceneAssets::Settings(), PlaceholderScreens::BuildSettings},
       {&SceneAssets::Comic(), PlaceholderScreens::BuildComic},
@@ -78,6 +85,13 @@ void RegisterGameScenes() {
 }
 
 void StartGame() { SceneManager::LoadScene(SceneAssets::First().buildName, LoadSceneMode::single); }
+
+void StartLevel(LevelInfo level, PlayType playType) {
+  LevelScene::levelWhenAlone = level;
+  LevelScene::playTypeWhenAlone = playType;
+  SceneManager::LoadScene(SceneAssets::Main().buildName, LoadSceneMode::single);
+  SceneManager::LoadScene(SceneAssets::Level().buildName, LoadSceneMode::additive);
+}
 
 std::pair<int, int> DefaultWindowSize(int displayWidth, int displayHeight) {
   if (displayWidth <= 0 || displayHeight <= 0) return {FALLBACK_WIDTH, FALLBACK_HEIGHT};

@@ -106,7 +106,7 @@ void PlaceholderScreens::BuildSettings(Scene&) {
   Screen paused{"Paused", "Pause and settings", {{"Main menu", &SceneAssets::Menu()}}, true, false};
   paused.overScene = true;
   paused.backLabel = "Resume";
-  Build(paused);
+  Build(paused)->pausesTime = true;
 }
 
 void PlaceholderScreens::BuildComplete(Scene&) {

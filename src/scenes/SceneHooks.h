@@ -21,6 +21,10 @@ struct SceneHooks {
   static inline std::function<std::optional<engine::Vector2>()> goalPosition;
   static inline std::function<std::optional<engine::Vector2>()> startPosition;
 
+  // The world rectangle the current level covers (x, y its bottom-left corner); the following
+  // camera keeps its view inside it. Nothing outside a level.
+  static inline std::function<std::optional<engine::Rect>()> levelArea;
+
   // The emoji a level's sequence shows: before the level (the shooter's, else the receiver's) or
   // after it (the receiver's); null when there is none.
   static inline std::function<engine::SpritePtr(LevelInfo, bool isPreLevel)> emojiSprite;

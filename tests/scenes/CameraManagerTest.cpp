@@ -184,6 +184,41 @@ TEST_F(CameraFollowTest, DuringTheWinItStaysStill) {
   }
 }
 
+TEST_F(CameraFollowTest, InALevelTheViewStaysOnTheLevel) {
+  // A level 11.5 units wide and 30 high; the 9:16 view is 11.5 wide and about 20.4 high.
+  SceneHooks::levelArea = [] { return std::optional<Rect>(Rect{-0.25f, -0.25f, 11.5f, 30}); };
+  bubble->Spawn({1, 2});  // low in the left corner
+  Frames(200);
+  Vector2 view = camera->viewSize();
+  EXPECT_NEAR(CameraXY().x, 5.5f, 1e-3f);           // centred: the level is no wider than the view
+  EXPECT_NEAR(CameraXY().y, -0.25f + view.y / 2, 1e-3f);  // the bottom edge, not below it
+  bubble->Spawn({9, 15});
+  Frames(200);
+  EXPECT_NEAR(CameraXY().x, 5.5f, 1e-3f);
+  EXPECT_NEAR(CameraXY().y, 15, 0.01f);  // free to follow where the level is taller than the view
+  SceneHooks::levelArea = nullptr;
+}
+
+TEST(CameraKeepViewInsideTest, ClampsOrCentresEachAxis) {
+  struct Case {
+    Vector2 centre, view;
+    Rect area;
+    Vector2 expected;
+  };
+  const Case cases[] = {
+      {{5, 5}, {4, 4}, {0, 0, 10, 10}, {5, 5}},     // inside: unchanged
+      {{1, 9}, {4, 4}, {0, 0, 10, 10}, {2, 8}},     // a corner: pushed in on both axes
+      {{-5, 5}, {12, 4}, {0, 0, 10, 10}, {5, 5}},   // wider view than area: centred on x
+      {{3, 40}, {4, 30}, {0, 0, 10, 20}, {3, 10}},  // taller view: centred on y
+      {{3, 3}, {10, 10}, {0, 0, 10, 10}, {5, 5}},   // exactly the area's size: centred
+  };
+  for (const Case& c : cases) {
+    Vector2 got = CameraManager::KeepViewInside(c.centre, c.view, c.area);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-5f) << c.centre.x << "," << c.centre.y;
+    EXPECT_NEAR(got.y, c.expected.y, 1e-5f) << c.centre.x << "," << c.centre.y;
+  }
+}
+
 TEST_F(CameraManagerTest, AnOrderedScreenshotWritesTheRectangleOfTheNextFrame) {
   SetScreen(60, 40);
   MakeCamera();

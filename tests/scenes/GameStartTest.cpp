@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "bubble/Bubble.h"
 #include "elements/WinZone.h"
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
@@ -31,7 +32,7 @@
 #include "scenes/ExtraSplash.h"
 #include "scenes/Hole.h"
 #include "scenes/MainScene.h"
-#include "scenes/PlaceholderLevel.h"
+#include "scenes/LevelScene.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
@@ -283,7 +284,7 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{0, 1}));
   // The level loads its base under itself; the current scene is the base.
   ASSERT_TRUE(RunUntil([] { return Current() == "LevelBase"; }, 300));
-  auto* level = static_cast<PlaceholderLevel*>(SceneBehaviour::Find("Level")->inScene());
+  auto* level = static_cast<LevelScene*>(SceneBehaviour::Find("Level")->inScene());
   ASSERT_NE(level, nullptr);
   auto irisScale = [&] { return level->hole->opening->transform().localScale().x; };
   ASSERT_TRUE(RunUntil([&] { return level->hole->isShown() && irisScale() > 8; }, 600));
@@ -299,16 +300,21 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_EQ(SceneBehaviour::Find("LevelBase")->superSceneBehaviour(), SceneBehaviour::Find("Level"));
   EXPECT_EQ(SceneBehaviour::Find("Level")->superSceneBehaviour(), SceneBehaviour::Find("LevelSelect"));
 
-  // Pause and back.
+  // Pause and back: time stands while paused and runs again after.
   ASSERT_TRUE(Press("Level", "Pause"));
   ASSERT_TRUE(SettleIn("Settings"));
+  EXPECT_EQ(Time::timeScale, 0);
   ASSERT_TRUE(Press("Settings", "Back"));
   ASSERT_TRUE(SettleIn("LevelBase"));
+  EXPECT_EQ(Time::timeScale, 1);
 
-  // Finish: the iris closes on the goal and the completion screen opens over it.
-  ASSERT_TRUE(Press("Level", "Finish"));
-  ASSERT_TRUE(RunUntil([&] { return level->hole->isShown() && irisScale() < 10; }, 200));
-  MaybeSaveShot("level-iris-closing");
+  // The shooter spits the bubble; played outside the story, reaching the goal opens the
+  // completion screen over the level.
+  ASSERT_TRUE(RunUntil([] { return Bubble::instance && !Bubble::instance->isHidden() && !Bubble::instance->isDead(); }, 300));
+  CurrentLevel::playType = PlayType::replay;
+  ASSERT_NE(WinZone::current(), nullptr);
+  Bubble::instance->Spawn(WinZone::current()->transform().position());
+  ASSERT_TRUE(RunUntil([] { return Bubble::instance->isWinning(); }, 120));
   ASSERT_TRUE(SettleIn("Complete"));
   MaybeSaveShot("complete");
 

@@ -44,6 +44,7 @@ class SceneTest : public EngineTest {
     SceneHooks::goalPosition = nullptr;
     SceneHooks::startPosition = nullptr;
     SceneHooks::emojiSprite = nullptr;
+    SceneHooks::levelArea = nullptr;
     SceneHooks::releaseUnusedAssets = nullptr;
     SceneHooks::OnBackgroundChange.Clear();
   }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
-#include "app/LevelPreviewScene.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "level/BlueprintHolder.h"
@@ -10,17 +9,17 @@
 
 namespace {
 
-class LevelPreviewSceneTest : public ::testing::Test {
+class LevelStartTest : public ::testing::Test {
  protected:
   PathsGuard guard;
-  TempDir dir{"level-preview"};
+  TempDir dir{"level-start"};
   void SetUp() override { BlueprintHolder::Reset(); }
   void TearDown() override { BlueprintHolder::Reset(); }
 
   CommandLineOptions Options(LevelInfo level) {
     CommandLineOptions o;
     o.headless = true;
-    o.frames = 60;
+    o.frames = 240;
     o.seed = 3;
     o.windowWidth = 180;
     o.windowHeight = 320;
@@ -37,7 +36,7 @@ bool Near(engine::Color32 p, unsigned rgb, int tolerance) {
          std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
 }
 
-TEST_F(LevelPreviewSceneTest, ShowsTheBuiltLevelFramedByTheCamera) {
+TEST_F(LevelStartTest, ShowsTheBuiltLevelFramedByTheCamera) {
   engine::LogCapture log;
   ASSERT_EQ(RunApplication(Options(LevelInfo(0, 0)), "mulloop"), 0);
   auto img = engine::Image::Load((dir.path() / "level.png").string());
@@ -52,7 +51,7 @@ TEST_F(LevelPreviewSceneTest, ShowsTheBuiltLevelFramedByTheCamera) {
   EXPECT_EQ(log.Count(engine::LogLevel::error), 0u);
 }
 
-TEST_F(LevelPreviewSceneTest, AMissingLevelIsReportedAndNothingIsBuilt) {
+TEST_F(LevelStartTest, AMissingLevelIsReportedAndNothingIsBuilt) {
   engine::LogCapture log;
   ASSERT_EQ(RunApplication(Options(LevelInfo(0, 99)), "mulloop"), 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::error, "Should have loaded a blueprint"));

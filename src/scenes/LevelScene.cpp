@@ -1,8 +1,13 @@
-#include "scenes/PlaceholderLevel.h"
+#include "scenes/LevelScene.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "bubble/BubbleHooks.h"
+#include "bubble/BubbleTemplate.h"
+#include "bubble/ShotTemplate.h"
+#include "bubble/ShotTimeManager.h"
+#include "effects/EffectTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,12 +20,17 @@
 #include "level/LevelRig.h"
 #include "level/LevelSection.h"
 #include "level/TileData.h"
+#include "characters/MullooperController.h"
+#include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
+#include "play/StatsRecorder.h"
+#include "play/Timer.h"
 #include "scenes/CameraManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/Hole.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneButton.h"
+#include "scenes/SceneHooks.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
@@ -51,50 +61,32 @@ class BackdropFollowsView : public Behaviour {
 
 }  // namespace
 
-void PlaceholderLevel::Awake() {
+void LevelScene::Awake() {
   InSceneLevel::Awake();
   if (Canvas* c = canvas.Get()) c->SetEnabled(false);
   _onNewSection = Subscription(LevelGenerator::OnNewSection, [this](LevelSection*) {
     if (!isShown()) return;
+    MeasureArea();
     FrameCamera();
-    // Until a shooter marks the start, the iris opens on the start block.
+    // The iris opens on the start block, where the shooter stands.
     if (Hole* h = hole.Get())
       if (auto start = TilePosition(BlockType::start)) h->transform().SetPosition({start->x, start->y, 0});
   });
-  // One level scene at a time: its screen goes with it.
+  // One level scene at a time: its screen and its area go with it.
   _onVisible = Subscription(OnSceneVisible, [this] {
     if (Canvas* c = canvas.Get()) c->SetEnabled(true);
+    SceneHooks::levelArea = [self = Ref<LevelScene>(this)]() -> std::optional<Rect> {
+      if (!self || !self->isShown() || self->_area.width <= 0) return std::nullopt;
+      return self->_area;
+    };
   });
   _onInvisible = Subscription(OnSceneInvisible, [this] {
     if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+    SceneHooks::levelArea = nullptr;
   });
 }
 
-SequenceHandle PlaceholderLevel::SetVisibility(bool setVisible) {
-  _finishing = false;
-  return InSceneLevel::SetVisibility(setVisible);
-}
-
-void PlaceholderLevel::Finish() {
-  if (_finishing || !isShown() || (SceneLoader::instance && SceneLoader::instance->isWorking())) return;
-  _finishing = true;
-  StartSequence(FinishCr());
-}
-
-Sequence PlaceholderLevel::FinishCr() {
-  if (Hole* h = hole.Get()) {
-    if (auto goal = TilePosition(BlockType::end)) h->transform().SetPosition({goal->x, goal->y, 0});
-    Sequence closing = h->ZoomOut();
-    co_await closing;
-  }
-  if (SceneLoader::instance && completeLevelScene) {
-    SequenceHandle complete = SceneLoader::instance->LoadScene(completeLevelScene, false);
-    co_await complete;
-  }
-  _finishing = false;
-}
-
-std::optional<Vector2> PlaceholderLevel::TilePosition(BlockType type) const {
+std::optional<Vector2> LevelScene::TilePosition(BlockType type) const {
   LevelGenerator* g = levelGenerator.Get();
   LevelSection* section = g ? g->currentSection() : nullptr;
   if (!section || !section->blueprint) return std::nullopt;
@@ -103,11 +95,11 @@ std::optional<Vector2> PlaceholderLevel::TilePosition(BlockType type) const {
   return Vector2(section->transform().position()) + tile->localPosition;
 }
 
-void PlaceholderLevel::FrameCamera() {
+void LevelScene::MeasureArea() {
+  _area = {};
   LevelGenerator* g = levelGenerator.Get();
   LevelSection* section = g ? g->currentSection() : nullptr;
-  Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : Camera::main();
-  if (!section || !section->blueprint || section->blueprint->tileDataList.empty() || !cam) return;
+  if (!section || !section->blueprint || section->blueprint->tileDataList.empty()) return;
   Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vector2 hi{-lo.x, -lo.y};
   Vector2 origin = section->transform().position();
@@ -116,11 +108,47 @@ void PlaceholderLevel::FrameCamera() {
     lo = {std::min(lo.x, p.x - 0.5f), std::min(lo.y, p.y - 0.5f)};
     hi = {std::max(hi.x, p.x + 0.5f), std::max(hi.y, p.y + 0.5f)};
   }
-  Vector2 centre = (lo + hi) * 0.5f;
-  cam->transform().SetPosition({centre.x, centre.y, cam->transform().position().z});
+  _area = {lo.x - AREA_MARGIN, lo.y - AREA_MARGIN, hi.x - lo.x + 2 * AREA_MARGIN, hi.y - lo.y + 2 * AREA_MARGIN};
 }
 
-void PlaceholderLevel::Build(Scene&) {
+// Starts on the shooter, so the first frames show where play begins; the camera follows the
+// bubble from there.
+void LevelScene::FrameCamera() {
+  Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : Camera::main();
+  if (!cam) return;
+  std::optional<Vector2> start = TilePosition(BlockType::start);
+  if (!start) return;
+  Vector2 at = _area.width > 0 ? CameraManager::KeepViewInside(*start, cam->viewSize(), _area) : *start;
+  cam->transform().SetPosition({at.x, at.y, cam->transform().position().z});
+}
+
+namespace {
+
+// The bubble, its aiming rig and slow motion, the particle emitters, the spawner and the stats:
+// switched on and off with the scene.
+std::vector<Ref<GameObject>> BuildPlay(LevelGenerator* generator, Transform* parent) {
+  std::vector<Ref<GameObject>> parts;
+  parts.emplace_back(EffectTemplates::CreateEmitters(parent));
+  GameObject* time = GameObject::Create("ShotTime", parent, false);
+  time->AddComponent<ShotTimeManager>();
+  time->SetActive(true);
+  parts.emplace_back(time);
+  parts.emplace_back(ShotTemplate::Create(parent));
+
+  GameObject* spawner = GameObject::Create("BubbleSpawnController", parent, false);
+  spawner->AddComponent<BubbleSpawnController>()->respawnTime = LevelScene::RESPAWN_TIME;
+  spawner->AddComponent<StatsRecorder>();
+  spawner->SetActive(true);
+  parts.emplace_back(spawner);
+
+  BubbleTemplate::Create(parent);
+  BubbleHooks::currentSection = [g = Ref<LevelGenerator>(generator)] { return g ? g->currentSection() : nullptr; };
+  return parts;
+}
+
+}  // namespace
+
+void LevelScene::Build(Scene&) {
   auto* backdrop = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
   backdrop->sprite = GameArt::Gradient(LEVEL_SKY_TOP, LEVEL_SKY_BOTTOM);
   backdrop->sortingLayerName = "Background";
@@ -152,30 +180,31 @@ void PlaceholderLevel::Build(Scene&) {
   pauseButton->triggerOnPause = true;
   pauseButton->triggerOnButton = "Start";
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
-  Button* finish = DefaultControls::CreateButton(&column->transform(), "Finish", ScreenLayout::BACK_BUTTON_SIZE);
-  finish->gameObject().SetName("Finish");
-  RectTransform* finishRect = finish->rectTransform();
-  finishRect->SetAnchors({0.5f, 0}, {0.5f, 0});
-  finishRect->SetPivot({0.5f, 0});
-  finishRect->SetAnchoredPosition({0, 40});
+  Timer::Create();
+
+  GameObject* playObject = GameObject::Create("Play", nullptr, false);
 
   // The controller goes on the first root object, where the tree looks for it.
   GameObject* controllerObject = GameObject::Create("Level", nullptr, false);
   controllerObject->transform().SetAsFirstSibling();
-  auto* controller = controllerObject->AddComponent<PlaceholderLevel>();
+  auto* controller = controllerObject->AddComponent<LevelScene>();
   controller->levelGenerator = generator;
   controller->hole = hole;
   controller->canvas = canvas;
+  controller->objectsToControl = BuildPlay(generator, &playObject->transform());
+  controller->statsRecorder = playObject->GetComponentInChildren<StatsRecorder>(true);
+  controller->playType = playTypeWhenAlone;
+  controller->levelInfo = levelWhenAlone;
   controller->baseScene = &SceneAssets::LevelBase();
   controller->levelSelectScene = &SceneAssets::LevelSelect();
   controller->comicScene = &SceneAssets::Comic();
   controller->completeLevelScene = &SceneAssets::Complete();
   controller->endScene = &SceneAssets::End();
   controller->menuScene = &SceneAssets::Menu();
+  for (Ref<GameObject>& part : controller->objectsToControl)
+    if (GameObject* g = part.Get()) g->SetActive(false);
+  playObject->SetActive(true);
   controllerObject->SetActive(true);
-  finish->onClick += [ref = Ref<PlaceholderLevel>(controller)] {
-    if (PlaceholderLevel* c = ref.Get()) c->Finish();
-  };
 }
 
-void PlaceholderLevel::BuildBase(Scene&) { GameObject::Create("LevelBase")->AddComponent<InSceneDummy>(); }
+void LevelScene::BuildBase(Scene&) { GameObject::Create("LevelBase")->AddComponent<InSceneDummy>(); }
