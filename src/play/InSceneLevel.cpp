@@ -6,17 +6,25 @@
 #include "characters/CharacterHooks.h"
 #include "characters/MullooperController.h"
 #include "elements/WinZone.h"
+#include "elements/Enemy.h"
+#include "elements/Gem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "level/BlueprintHolder.h"
 #include "level/LevelGenerator.h"
+#include "level/LevelSection.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/Audio.h"
 #include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
+#include "scenes/CameraManager.h"
 #include "scenes/Hole.h"
 #include "scenes/LoadingEmojisController.h"
 #include "scenes/SceneLoader.h"
+#include "scenes/ScreenshotFolder.h"
 #include "scenes/TransitionCanvas.h"
 
 using namespace engine;
@@ -33,6 +41,8 @@ constexpr LevelInfo EPILOGUE_LEVEL{6, 1};
 
 // Scenes loaded when the level scene is started on its own: the main scene and this one.
 constexpr int SCENES_WHEN_ALONE = 2;
+// And with its base scene under it.
+constexpr int SCENES_WITH_BASE = 3;
 
 SequenceHandle LoadScene(const SceneSO* scene, bool doTransition) {
   if (!SceneLoader::instance || !scene) return {};
@@ -114,6 +124,34 @@ Sequence InSceneLevel::ShowCr() {
 
   RaiseStartNewLevel();
   Audio::Event("lvl_begin");
+  if (SceneManager::sceneCount() == SCENES_WITH_BASE && screenShotAllLevels) StartSequence(ScreenshotTourCr());
+}
+
+Sequence InSceneLevel::ScreenshotTourCr() {
+  CurrentLevel::playType = PlayType::challenge;
+  ProgressLoaderSaver::UnlockAll();
+  co_await NextFrame{};
+  const std::vector<LevelInfo> levels = BlueprintHolder::loadedLevels();
+  for (LevelInfo level : levels) {
+    CurrentLevel::SetLevel(level);
+    LevelGenerator* g = levelGenerator.Get();
+    if (!g) co_return;
+    if (auto removal = g->RemoveCurrentSection()) co_await *removal;
+    co_await WaitSeconds{TOUR_WAIT};
+    SequenceHandle built = g->BuildCurrentSection();
+    co_await built;
+    co_await WaitSeconds{TOUR_WAIT};
+    if (CameraManager* cameras = CameraManager::instance)
+      cameras->OrderScreenshot(ScreenshotFolder::LevelScreenshotPath(level).string(),
+                               Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    LevelSection* section = g->currentSection();
+    size_t gems = section ? section->gameObject().GetComponentsInChildren<Gem>().size() : 0;
+    size_t enemies = section ? section->gameObject().GetComponentsInChildren<Enemy>().size() : 0;
+    std::string where = " in level " + std::to_string(level.levelNum) + " chapter " + std::to_string(level.worldNum);
+    if (gems != 3) LogWarning("Gems, there are " + std::to_string(gems) + where);
+    if (enemies != 1) LogWarning("Enemies, there are " + std::to_string(enemies) + where);
+    co_await WaitSeconds{TOUR_WAIT};
+  }
 }
 
 Sequence InSceneLevel::HideCr() {

@@ -50,6 +50,10 @@ class InSceneLevel : public InScene {
   // Applied only when the level scene is started alone.
   PlayType playType = PlayType::story;
   LevelInfo levelInfo{1, 0};
+  // Developer switch: once shown under the base scene, photographs every level into the
+  // screenshot folder and warns about levels without three gems or one enemy.
+  bool screenShotAllLevels = false;
+  static constexpr float TOUR_WAIT = 0.05f;  // game seconds around each build
 
   bool isWinning() const { return _isWinning; }
   bool isDoingComic() const { return _isDoingComic; }
@@ -70,6 +74,7 @@ class InSceneLevel : public InScene {
   engine::Sequence HideCr();
   engine::Sequence HandleWinCr();
   engine::Sequence GotoNextLevelCr();
+  engine::Sequence ScreenshotTourCr();
   void RaiseStartNewLevel();
 
   bool _isDoingComic = false;

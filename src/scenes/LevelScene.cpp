@@ -195,6 +195,7 @@ void LevelScene::Build(Scene&) {
   controller->statsRecorder = playObject->GetComponentInChildren<StatsRecorder>(true);
   controller->playType = playTypeWhenAlone;
   controller->levelInfo = levelWhenAlone;
+  controller->screenShotAllLevels = screenshotTour;
   controller->baseScene = &SceneAssets::LevelBase();
   controller->levelSelectScene = &SceneAssets::LevelSelect();
   controller->comicScene = &SceneAssets::Comic();

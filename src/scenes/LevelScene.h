@@ -28,6 +28,8 @@ class LevelScene : public InSceneLevel {
   // What the scene plays when it is started on its own (`mulloop --level`).
   static inline LevelInfo levelWhenAlone{1, 0};
   static inline PlayType playTypeWhenAlone = PlayType::story;
+  // The developers' screenshot tour of every level (started alone only).
+  static inline bool screenshotTour = false;
 
   engine::Ref<engine::ui::Canvas> canvas;
 

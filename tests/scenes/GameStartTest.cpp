@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -36,6 +37,7 @@
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
+#include "scenes/ScreenshotFolder.h"
 #include "scenes/TransitionCanvas.h"
 
 using namespace engine;
@@ -361,6 +363,30 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
 }
 
 // On a wide screen the screens keep their portrait layout in a column between two borders.
+TEST_F(GameStartTest, TheScreenshotTourPhotographsEveryLevelAndNamesOddOnes) {
+  LogCapture log;
+  ScreenshotFolder::Set(_data.path() / "shots");
+  LevelScene::screenshotTour = true;
+  StartLevel({0, 0});
+  const auto& levels = BlueprintHolder::loadedLevels();
+  ASSERT_FALSE(levels.empty());
+  auto allWritten = [&] {
+    for (LevelInfo level : levels)
+      if (!std::filesystem::exists(ScreenshotFolder::LevelScreenshotPath(level))) return false;
+    return true;
+  };
+  bool written = RunUntil(allWritten, 3000);
+  LevelScene::screenshotTour = false;
+  ASSERT_TRUE(written);
+  EXPECT_EQ(CurrentLevel::playType, PlayType::challenge);
+  // The first development level has its three gems but no enemy.
+  EXPECT_TRUE(log.Contains(LogLevel::warning, "Enemies, there are 0 in level 0 chapter 0"));
+  EXPECT_FALSE(log.ContainsSubstring("Gems, there are 2 in level 0 chapter 0"));
+  auto picture = engine::Image::Load(ScreenshotFolder::LevelScreenshotPath(levels.back()).string());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width(), Screen::width());
+}
+
 TEST_F(GameStartTest, OnAWideScreenTheMenuSitsInTheColumn) {
   SetScreen(1280, 720);
   StartGame();
