@@ -2,12 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "app/DemoScene.h"
+#include "app/GameLoop.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayRecorder.h"
+#include "app/replay/RunReport.h"
 #include "play/CurrentLevelStore.h"
+#include "play/ProgressLoaderSaver.h"
 #include "engine/render/SpriteCache.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneHooks.h"
@@ -26,12 +35,15 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/Paths.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/ui/LocalizedText.h"
 #include "platform/LocalizationManager.h"
 
 namespace {
 
-constexpr float HEADLESS_FRAME_LENGTH = 1.0f / 60.0f;
+constexpr float HEADLESS_FRAME_LENGTH = GameLoop::FIXED_FRAME_LENGTH;
+// Where autoplay starts: the first level of the main story slice.
+constexpr LevelInfo FIRST_STORY_LEVEL{1, 0};
 
 // The UI lives in the engine and knows no game texts; the game lends it its translations.
 void ConnectLocalizedTexts() {
@@ -43,14 +55,42 @@ void RegisterScenes() {
   engine::SceneManager::RegisterBuilder(DEMO_SCENE, BuildDemoScene);
 }
 
+// What --record, --replay, --autoplay and --report add to a run.
+struct RunTools {
+  std::uint64_t seed = 0;
+  float frameLength = HEADLESS_FRAME_LENGTH;
+  bool fixedFrames = false;  // also in a window, so that recordings and replays are frame-exact
+  float dpi = 0;             // a replay's density; 0: the screen's own
+  std::string recordPath;
+  std::unique_ptr<ReplayPlayer> player;
+  std::unique_ptr<ReplayRecorder> recorder;
+
+  // Starts recording with the screen as it is now.
+  void StartRecording() {
+    if (recordPath.empty()) return;
+    ReplayFile header;
+    header.seed = seed;
+    header.frameLength = frameLength;
+    header.screenWidth = engine::Screen::width();
+    header.screenHeight = engine::Screen::height();
+    header.dpi = engine::Screen::DpiOrFallback();
+    recorder = std::make_unique<ReplayRecorder>(std::move(header));
+  }
+  void Attach(GameLoop& loop) {
+    loop.recorder = recorder.get();
+    loop.player = player.get();
+  }
+};
+
 // Headless frames are not drawn: only the screenshot's frame is, through the software back end.
-int RunHeadless(const CommandLineOptions& options) {
-  engine::Graphics::SetBackend(nullptr);
-  engine::Graphics::SetOutputSize(options.windowWidth, options.windowHeight);
-  engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
+  SetUpHeadless(options.windowWidth, options.windowHeight, tools.dpi);
+  tools.StartRecording();
+  GameLoop loop(tools.frameLength);
+  tools.Attach(loop);
   for (long long i = 0; options.frames < 0 || i < options.frames; ++i) {
-    engine::Input::NewFrame();
-    engine::Engine::Frame(HEADLESS_FRAME_LENGTH);
+    loop.Frame();
+    if (options.frames < 0 && tools.player && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
   }
   if (!options.screenshot.empty() && !engine::Graphics::SaveScreenshot(options.screenshot)) return 1;
   return 0;
@@ -61,20 +101,55 @@ struct Window {
   bool running = true;
 };
 
+// Reads the window's size and density; a replay keeps its own density and maps its pixels onto
+// the window's points.
+void UpdateScreen(SDL_Window* window, RunTools& tools) {
+  engine::Screen::UpdateFromWindow(window);
+  if (tools.dpi > 0) engine::Screen::SetDpi(tools.dpi);
+  if (tools.player) {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &pw, &ph);
+    tools.player->pointsPerPixel = {static_cast<float>(pw) / static_cast<float>(std::max(engine::Screen::width(), 1)),
+                                    static_cast<float>(ph) / static_cast<float>(std::max(engine::Screen::height(), 1))};
+  }
+}
+
+bool IsPlayerInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ToggleFullscreen(SDL_Window* window) {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Every SDL event of a frame comes through here, before the frame runs.
-void DispatchEvent(const SDL_Event& e, Window& w) {
-  engine::Input::HandleEvent(e);
+// Every SDL event of a frame comes through here, before the frame runs. While a replay plays,
+// the player's own input would only disturb it: the window still closes and changes size.
+void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tools) {
+  if (!(tools.player && IsPlayerInput(e.type))) loop.Deliver(e);
   switch (e.type) {
     case SDL_QUIT:
       w.running = false;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::Screen::UpdateFromWindow(w.window);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(w.window, tools);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = e.key.keysym;
@@ -96,7 +171,7 @@ void WaitForTargetFrameRate(Uint64 frameStart) {
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
-int RunWindowed(const CommandLineOptions& options) {
+int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "mulloop: no display available (%s); use --headless to run without a window\n",
                  SDL_GetError());
@@ -136,17 +211,20 @@ int RunWindowed(const CommandLineOptions& options) {
   {
     engine::SdlRenderBackend backend(renderer);
     engine::Graphics::SetBackend(&backend);
-    engine::Screen::UpdateFromWindow(w.window);
+    UpdateScreen(w.window, tools);
+    tools.StartRecording();
+    GameLoop loop(tools.frameLength);
+    tools.Attach(loop);
     Uint64 last = SDL_GetPerformanceCounter();
     for (long long frame = 0; w.running && (options.frames < 0 || frame < options.frames); ++frame) {
-      engine::Input::NewFrame();
+      loop.BeginFrame();
       SDL_Event e;
-      while (SDL_PollEvent(&e)) DispatchEvent(e, w);
+      while (SDL_PollEvent(&e)) DispatchEvent(e, w, loop, tools);
       if (!w.running) break;
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
-      engine::Engine::Frame(dt);
+      loop.EndFrame(tools.fixedFrames ? tools.frameLength : dt);
       engine::Graphics::RenderFrame(backend);
       SDL_RenderPresent(renderer);
       WaitForTargetFrameRate(now);
@@ -164,25 +242,156 @@ int RunWindowed(const CommandLineOptions& options) {
   return code;
 }
 
+// "<prefix>" followed by three digits or more, then `suffix`.
+bool IsNumberedName(const std::string& name, const std::string& prefix, const std::string& suffix) {
+  if (name.size() < prefix.size() + 3 + suffix.size() || name.rfind(prefix, 0) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The packaged solutions, world by world and level by level: assets/Solutions/WorldNNN/LevelNNN.replay
+// (other files there, such as the gem runs, are not the demo's).
+std::vector<std::filesystem::path> SolutionFiles() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  fs::path root = engine::Paths::AssetsDir() / "Solutions";
+  for (const fs::directory_entry& world : fs::directory_iterator(root, ec)) {
+    if (!world.is_directory() || !IsNumberedName(world.path().filename().string(), "World", "")) continue;
+    std::error_code inner;
+    for (const fs::directory_entry& level : fs::directory_iterator(world.path(), inner))
+      if (IsNumberedName(level.path().filename().string(), "Level", ReplayFile::EXTENSION)) files.push_back(level.path());
+  }
+  // Three-digit numbers sort in play order.
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void ApplyReplaySettings(const ReplayFile& file, CommandLineOptions& options, RunTools& tools) {
+  options.seed = tools.seed = file.seed;
+  tools.frameLength = file.frameLength;
+  tools.dpi = file.dpi;
+  tools.player->frameLength = file.frameLength;
+  options.windowWidth = file.screenWidth;
+  options.windowHeight = file.screenHeight;
+}
+
+// Reads the replay or the solutions and decides where the run starts; false (logged) when there is
+// nothing to play.
+bool PrepareReplay(CommandLineOptions& options, RunTools& tools) {
+  if (!options.replay.empty()) {
+    std::string error;
+    std::optional<ReplayFile> file = ReplayFile::Load(options.replay, &error);
+    if (!file) {
+      engine::LogError(error);
+      return false;
+    }
+    if (file->version != MULLOOP_VERSION)
+      engine::LogWarning("Replay " + options.replay + " was recorded by version " + file->version + ", this is " +
+                         MULLOOP_VERSION + "; it may play differently");
+    tools.player = std::make_unique<ReplayPlayer>(*file);
+    ApplyReplaySettings(*file, options, tools);
+    if (!options.level && !file->segments.empty()) options.level = file->segments.front().level;
+    if (!options.playType && !file->segments.empty()) options.playType = file->segments.front().playType;
+    return true;
+  }
+  if (options.autoplay) {
+    tools.player = std::make_unique<ReplayPlayer>();
+    bool first = true;
+    for (const std::filesystem::path& path : SolutionFiles()) {
+      std::string error;
+      std::optional<ReplayFile> file = ReplayFile::Load(path, &error);
+      if (!file) {
+        engine::LogError(error);
+        continue;
+      }
+      tools.player->Add(*file);
+      if (first) ApplyReplaySettings(*file, options, tools);
+      first = false;
+    }
+    if (first) {
+      engine::LogError("Autoplay found no solutions in " + (engine::Paths::AssetsDir() / "Solutions").string());
+      return false;
+    }
+    if (!options.level) options.level = FIRST_STORY_LEVEL;
+  }
+  return true;
+}
+
 }  // namespace
 
-int RunApplication(const CommandLineOptions& options, const char* argv0) {
+void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+  // A run in a process that ran the game before starts from what its data directory holds, as a
+  // fresh process would.
+  engine::StoredSettings::Reload();
+  ProgressLoaderSaver::Reset();
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
-  if (!options.soundTestDir.empty()) return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
   ConnectLocalizedTexts();
   ConnectCurrentLevelToProgress();
   SceneHooks::releaseUnusedAssets = [] { engine::SpriteCache::ReleaseUnused(); };
   RegisterScenes();
   RegisterGameScenes();
   if (options.level) {
-    StartLevel(*options.level);
+    StartLevel(*options.level, options.playType.value_or(PlayType::story));
   } else if (options.demo) {
     engine::SceneManager::LoadScene(DEMO_SCENE);
   } else {
     StartGame();
   }
-  int code = options.headless ? RunHeadless(options) : RunWindowed(options);
-  engine::Engine::Reset();
+}
+
+void SetUpHeadless(int width, int height, float dpi) {
+  engine::Graphics::SetBackend(nullptr);
+  engine::Graphics::SetOutputSize(width, height);
+  engine::Screen::SetSize(width, height);
+  engine::Screen::SetDpi(dpi);
+}
+
+void ShutdownGame() { engine::Engine::Reset(); }
+
+int RunApplication(const CommandLineOptions& given, const char* argv0) {
+  CommandLineOptions options = given;
+  RunTools tools;
+  tools.seed = options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull);
+  options.seed = tools.seed;
+  if (!options.soundTestDir.empty()) {
+    engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+    engine::Random::Seed(tools.seed);
+    return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
+  }
+  // Listens from the start, so that nothing the start-up logs or plays is missed.
+  std::unique_ptr<RunReport> report = options.report.empty() ? nullptr : std::make_unique<RunReport>();
+  engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+  if (!PrepareReplay(options, tools)) {
+    if (report) report->Write(options.report);
+    return 1;
+  }
+  tools.recordPath = options.record;
+  tools.fixedFrames = tools.player || !tools.recordPath.empty();
+
+  InitializeGame(options, argv0);
+  int code = options.headless ? RunHeadless(options, tools) : RunWindowed(options, tools);
+
+  if (report) {
+    bool timedOut = tools.player && tools.player->outcome() == ReplayPlayer::Outcome::timeout;
+    report->Finish(timedOut ? "timeout" : "quit");
+  }
+  if (tools.recorder) {
+    std::string error;
+    if (!tools.recorder->Save(tools.recordPath, &error)) {
+      engine::LogError(error);
+      code = 1;
+    }
+  }
+  if (report) {
+    std::string error;
+    if (!report->Write(options.report, &error)) {
+      engine::LogError(error);
+      code = 1;
+    }
+  }
+  ShutdownGame();
   return code;
 }

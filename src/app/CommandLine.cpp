@@ -51,7 +51,7 @@ const std::vector<OptionSpec>& Options() {
        [](CommandLineOptions& o, const std::string& v) { return !(o.soundTestDir = v).empty(); }},
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE (headless too)",
        [](CommandLineOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
-      {"--level", "W:L", "build and show level L of world W (both from 0)",
+      {"--level", "W:L", "play level L of world W (both from 0)",
        [](CommandLineOptions& o, const std::string& v) {
          auto colon = v.find(':');
          if (colon == std::string::npos) return false;
@@ -62,6 +62,19 @@ const std::vector<OptionSpec>& Options() {
          o.level = LevelInfo(world, level);
          return true;
        }},
+      {"--play-type", "MODE", "play --level as story (default), replay (with gems) or challenge",
+       [](CommandLineOptions& o, const std::string& v) {
+         o.playType = PlayTypes::Parse(v);
+         return o.playType.has_value();
+       }},
+      {"--record", "FILE", "write the input of every level played to a replay FILE on exit",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.record = v).empty(); }},
+      {"--replay", "FILE", "play a replay FILE (headless: until its level is won or times out)",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.replay = v).empty(); }},
+      {"--report", "FILE", "write a JSON report of the run to FILE on exit (- for standard output)",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.report = v).empty(); }},
+      {"--autoplay", nullptr, "play the story levels from their packaged solutions",
+       [](CommandLineOptions& o, const std::string&) { return o.autoplay = true; }},
       {"--version", nullptr, "print the version and exit",
        [](CommandLineOptions& o, const std::string&) { return o.version = true; }},
       {"--help", nullptr, "print this help and exit",
@@ -95,9 +108,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!spec->apply(r.options, value))
       return {false, std::string("bad value '") + value + "' for " + spec->name + " " + spec->argument, {}};
   }
-  // A headless run without a frame count never ends, so its screenshot would never be written.
-  if (r.options.headless && !r.options.screenshot.empty() && r.options.frames < 0)
+  // A headless run without a frame count never ends (unless a replay ends it), so its screenshot
+  // would never be written.
+  bool endsByItself = !r.options.replay.empty() || r.options.autoplay;
+  if (r.options.headless && !r.options.screenshot.empty() && r.options.frames < 0 && !endsByItself)
     return {false, "option --screenshot needs --frames N with --headless", {}};
+  if (r.options.autoplay && !r.options.replay.empty())
+    return {false, "options --autoplay and --replay cannot be used together", {}};
+  if (r.options.demo && (endsByItself || !r.options.record.empty()))
+    return {false, "option --demo cannot be used with --record, --replay or --autoplay", {}};
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/LevelInfo.h"
+#include "play/PlayType.h"
 
 // Everything the executable accepts. New options are added to the table in CommandLine.cpp.
 struct CommandLineOptions {
@@ -19,7 +20,12 @@ struct CommandLineOptions {
   bool demo = false;
   std::string soundTestDir;  // render the sound bank here and exit
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none
+  std::optional<PlayType> playType;  // how --level is played (default story; a replay says its own)
   std::optional<LevelInfo> level;  // build this level instead of showing the demo scene
+  std::string record;  // write the input per level to this replay file on exit; "" for none
+  std::string replay;  // play this replay file's input; "" for none
+  std::string report;  // write the run report here on exit ("-": standard output); "" for none
+  bool autoplay = false;  // play the story levels from their packaged solutions
   bool version = false;
   bool help = false;
 };

@@ -25,6 +25,28 @@ TEST(CommandLineTest, ParsesALevelAsWorldColonLevel) {
   ASSERT_TRUE(r.options.level.has_value());
   EXPECT_EQ(*r.options.level, LevelInfo(3, 12));
   EXPECT_EQ(ParseCommandLine({"--level=0:0"}).options.level, LevelInfo(0, 0));
+  EXPECT_FALSE(r.options.playType.has_value());
+  for (auto [name, type] : {std::pair{"story", PlayType::story}, std::pair{"replay", PlayType::replay},
+                            std::pair{"challenge", PlayType::challenge}})
+    EXPECT_EQ(ParseCommandLine({"--level", "1:2", "--play-type", name}).options.playType, type) << name;
+}
+
+TEST(CommandLineTest, ParsesTheReplayOptions) {
+  auto r = ParseCommandLine({"--record", "out.replay", "--replay=in.replay", "--report", "-"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.record, "out.replay");
+  EXPECT_EQ(r.options.replay, "in.replay");
+  EXPECT_EQ(r.options.report, "-");
+  EXPECT_FALSE(r.options.autoplay);
+  auto a = ParseCommandLine({"--autoplay", "--headless", "--report=run.json", "--level", "1:3"});
+  ASSERT_TRUE(a.ok) << a.error;
+  EXPECT_TRUE(a.options.autoplay);
+  EXPECT_EQ(a.options.report, "run.json");
+  EXPECT_EQ(a.options.level, LevelInfo(1, 3));
+  // A replay or autoplay ends a headless run by itself, so its screenshot gets written.
+  EXPECT_TRUE(ParseCommandLine({"--headless", "--replay", "a.replay", "--screenshot", "a.png"}).ok);
+  EXPECT_TRUE(ParseCommandLine({"--headless", "--autoplay", "--screenshot", "a.png"}).ok);
+  EXPECT_TRUE(ParseCommandLine({"--replay", "a.replay", "--record", "b.replay"}).ok);  // recorded again
 }
 
 TEST(CommandLineTest, RejectsBadInput) {
@@ -33,7 +55,11 @@ TEST(CommandLineTest, RejectsBadInput) {
       {"--window", "800"}, {"--window", "0x600"}, {"--seed", "1.5"},   {"--headless=yes"},
       {"stray"},           {"--screenshot"},      {"--screenshot="},   {"--headless", "--screenshot", "a.png"},
       {"--level", "3"},    {"--level", "a:1"},    {"--level", "1:"},   {"--level", "-1:0"},
-      {"--level", "1:2:3"},
+      {"--level", "1:2:3"}, {"--play-type", "Story"}, {"--play-type", ""},
+      {"--record"},        {"--record="},         {"--replay"},        {"--replay="},
+      {"--report"},        {"--report="},         {"--autoplay=yes"},  {"--autoplay", "--replay", "a.replay"},
+      {"--demo", "--autoplay"}, {"--demo", "--replay", "a.replay"}, {"--demo", "--record", "a.replay"},
+      {"--headless", "--record", "a.replay", "--screenshot", "a.png"},
   };
   for (auto& args : bad) {
     auto r = ParseCommandLine(args);
@@ -45,6 +71,7 @@ TEST(CommandLineTest, RejectsBadInput) {
 TEST(CommandLineTest, UsageListsOptions) {
   auto usage = CommandLineUsage();
   for (const char* o : {"--headless", "--frames", "--seed", "--data-dir", "--assets", "--window", "--fullscreen",
-                        "--screenshot", "--level", "--version", "--help"})
+                        "--screenshot", "--level", "--play-type", "--record", "--replay", "--report", "--autoplay",
+                        "--version", "--help"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }

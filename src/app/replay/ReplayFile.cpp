@@ -1,0 +1,303 @@
+#include "app/replay/ReplayFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/storage/AtomicFile.h"
+
+using nlohmann::json;
+using ordered = nlohmann::ordered_json;
+
+namespace {
+
+using Kind = ReplayEvent::Kind;
+
+constexpr std::array<std::pair<Kind, const char*>, 11> KIND_NAMES = {{
+    {Kind::mouseDown, "mouseDown"},
+    {Kind::mouseMove, "mouseMove"},
+    {Kind::mouseUp, "mouseUp"},
+    {Kind::fingerDown, "fingerDown"},
+    {Kind::fingerMove, "fingerMove"},
+    {Kind::fingerUp, "fingerUp"},
+    {Kind::keyDown, "keyDown"},
+    {Kind::keyUp, "keyUp"},
+    {Kind::padAxis, "padAxis"},
+    {Kind::padButtonDown, "padButtonDown"},
+    {Kind::padButtonUp, "padButtonUp"},
+}};
+
+const char* KindName(Kind kind) {
+  for (auto& [k, name] : KIND_NAMES)
+    if (k == kind) return name;
+  return "?";
+}
+
+std::optional<Kind> KindFromName(const std::string& name) {
+  for (auto& [k, n] : KIND_NAMES)
+    if (name == n) return k;
+  return std::nullopt;
+}
+
+bool IsMouse(Kind k) { return k == Kind::mouseDown || k == Kind::mouseMove || k == Kind::mouseUp; }
+bool IsFinger(Kind k) { return k == Kind::fingerDown || k == Kind::fingerMove || k == Kind::fingerUp; }
+bool IsKey(Kind k) { return k == Kind::keyDown || k == Kind::keyUp; }
+
+ordered EventToJson(const ReplayEvent& e) {
+  ordered j = {{"frame", e.frame}, {"type", KindName(e.kind)}};
+  if (IsMouse(e.kind)) {
+    j["x"] = JsonFloat(e.x);
+    j["y"] = JsonFloat(e.y);
+    if (e.kind != Kind::mouseMove) j["button"] = e.button;
+    if (e.fromTouch) j["fromTouch"] = true;
+  } else if (IsFinger(e.kind)) {
+    j["finger"] = e.finger;
+    j["x"] = JsonFloat(e.x);
+    j["y"] = JsonFloat(e.y);
+    if (e.pressure != 1) j["pressure"] = JsonFloat(e.pressure);
+  } else if (IsKey(e.kind)) {
+    j["key"] = e.key;
+  } else {
+    j["pad"] = e.pad;
+    if (e.kind == Kind::padAxis) {
+      j["axis"] = e.axis;
+      j["value"] = e.value;
+    } else {
+      j["button"] = e.button;
+    }
+  }
+  return j;
+}
+
+// Reads the documents field by field so that every problem names its place.
+struct Reader {
+  std::string error;
+
+  bool Fail(const std::string& where, const std::string& what) {
+    if (error.empty()) error = where + ": " + what;
+    return false;
+  }
+
+  template <typename T>
+  bool Integer(const json& j, const char* key, const std::string& where, T& out, long long lo, long long hi,
+               bool required = true) {  // hi < 0: no upper bound
+    auto it = j.find(key);
+    if (it == j.end()) return !required || Fail(where, std::string("missing \"") + key + "\"");
+    if (!it->is_number_integer()) return Fail(where, std::string("\"") + key + "\" is not a whole number");
+    if (it->is_number_unsigned()) {
+      auto v = it->get<unsigned long long>();
+      if ((lo > 0 && v < static_cast<unsigned long long>(lo)) || (hi >= 0 && v > static_cast<unsigned long long>(hi)))
+        return Fail(where, std::string("\"") + key + "\" is out of range");
+      out = static_cast<T>(v);
+      return true;
+    }
+    long long v = it->get<long long>();
+    if (v < lo || (hi >= 0 && v > hi)) return Fail(where, std::string("\"") + key + "\" is out of range");
+    out = static_cast<T>(v);
+    return true;
+  }
+
+  bool Number(const json& j, const char* key, const std::string& where, float& out, bool required = true) {
+    auto it = j.find(key);
+    if (it == j.end()) return !required || Fail(where, std::string("missing \"") + key + "\"");
+    if (!it->is_number() || !std::isfinite(it->get<double>()))
+      return Fail(where, std::string("\"") + key + "\" is not a number");
+    out = it->get<float>();
+    return true;
+  }
+
+  bool Event(const json& j, const std::string& where, ReplayEvent& e) {
+    if (!j.is_object()) return Fail(where, "not an object");
+    if (!Integer(j, "frame", where, e.frame, 0, INT64_MAX)) return false;
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) return Fail(where, "missing \"type\"");
+    std::optional<Kind> kind = KindFromName(type->get<std::string>());
+    if (!kind) return Fail(where, "unknown event type \"" + type->get<std::string>() + "\"");
+    e.kind = *kind;
+    if (IsMouse(e.kind)) {
+      if (!Number(j, "x", where, e.x) || !Number(j, "y", where, e.y)) return false;
+      if (e.kind != Kind::mouseMove && !Integer(j, "button", where, e.button, 1, 5)) return false;
+      if (auto t = j.find("fromTouch"); t != j.end()) {
+        if (!t->is_boolean()) return Fail(where, "\"fromTouch\" is not true or false");
+        e.fromTouch = t->get<bool>();
+      }
+    } else if (IsFinger(e.kind)) {
+      if (!Integer(j, "finger", where, e.finger, INT64_MIN, INT64_MAX)) return false;
+      if (!Number(j, "x", where, e.x) || !Number(j, "y", where, e.y)) return false;
+      if (!Number(j, "pressure", where, e.pressure, false)) return false;
+    } else if (IsKey(e.kind)) {
+      if (!Integer(j, "key", where, e.key, INT32_MIN, INT32_MAX)) return false;
+    } else {
+      if (!Integer(j, "pad", where, e.pad, 0, 15, false)) return false;
+      if (e.kind == Kind::padAxis) {
+        if (!Integer(j, "axis", where, e.axis, 0, 5) || !Integer(j, "value", where, e.value, -32768, 32767))
+          return false;
+      } else if (!Integer(j, "button", where, e.button, 0, 20)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Segment(const json& j, const std::string& where, ReplaySegment& s) {
+    if (!j.is_object()) return Fail(where, "not an object");
+    auto level = j.find("level");
+    if (level == j.end() || !level->is_string()) return Fail(where, "missing \"level\"");
+    std::optional<LevelInfo> info = ParseLevelName(level->get<std::string>());
+    if (!info) return Fail(where, "bad level \"" + level->get<std::string>() + "\" (W:L expected)");
+    s.level = *info;
+    if (auto type = j.find("playType"); type != j.end()) {
+      std::optional<PlayType> parsed = type->is_string() ? PlayTypes::Parse(type->get<std::string>()) : std::nullopt;
+      if (!parsed) return Fail(where, "bad \"playType\" (story, replay or challenge expected)");
+      s.playType = *parsed;
+    }
+    if (!Integer(j, "frames", where, s.frames, 0, INT64_MAX)) return false;
+    auto events = j.find("events");
+    if (events == j.end()) return true;
+    if (!events->is_array()) return Fail(where, "\"events\" is not a list");
+    for (size_t i = 0; i < events->size(); ++i) {
+      ReplayEvent e;
+      if (!Event((*events)[i], where + " event " + std::to_string(i), e)) return false;
+      s.events.push_back(e);
+    }
+    // Feeding walks the list in order.
+    std::stable_sort(s.events.begin(), s.events.end(),
+                     [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
+    return true;
+  }
+
+  bool File(const json& j, ReplayFile& f) {
+    if (!j.is_object()) return Fail("replay", "not a JSON object");
+    if (!Integer(j, "format", "replay", f.format, 1, 1 << 30)) return false;
+    if (f.format > ReplayFile::FORMAT)
+      return Fail("replay", "format " + std::to_string(f.format) + " is newer than this game reads (" +
+                                std::to_string(ReplayFile::FORMAT) + ")");
+    auto version = j.find("version");
+    if (version == j.end() || !version->is_string()) return Fail("replay", "missing \"version\"");
+    f.version = version->get<std::string>();
+    if (!Integer(j, "seed", "replay", f.seed, 0, -1)) return false;
+    if (!Number(j, "frameLength", "replay", f.frameLength)) return false;
+    if (f.frameLength <= 0 || f.frameLength > 1) return Fail("replay", "\"frameLength\" is out of range");
+    if (!Integer(j, "screenWidth", "replay", f.screenWidth, 1, 100000) ||
+        !Integer(j, "screenHeight", "replay", f.screenHeight, 1, 100000))
+      return false;
+    if (!Number(j, "dpi", "replay", f.dpi)) return false;
+    if (f.dpi <= 0) return Fail("replay", "\"dpi\" is out of range");
+    auto segments = j.find("segments");
+    if (segments == j.end() || !segments->is_array()) return Fail("replay", "missing \"segments\" list");
+    for (size_t i = 0; i < segments->size(); ++i) {
+      ReplaySegment s;
+      if (!Segment((*segments)[i], "segment " + std::to_string(i), s)) return false;
+      f.segments.push_back(std::move(s));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::string LevelName(LevelInfo level) {
+  return std::to_string(level.worldNum) + ":" + std::to_string(level.levelNum);
+}
+
+std::optional<LevelInfo> ParseLevelName(const std::string& text) {
+  auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  auto number = [](const char* from, const char* to, std::int32_t& out) {
+    auto [p, ec] = std::from_chars(from, to, out);
+    return from != to && ec == std::errc() && p == to && out >= 0;
+  };
+  std::int32_t world = 0, level = 0;
+  const char* s = text.data();
+  if (!number(s, s + colon, world) || !number(s + colon + 1, s + text.size(), level)) return std::nullopt;
+  return LevelInfo(world, level);
+}
+
+double JsonFloat(float value) {
+  if (!std::isfinite(value)) return 0;
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  if (ec != std::errc()) return value;
+  return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
+std::string ReplayFile::ToJson() const {
+  ordered segs = ordered::array();
+  for (const ReplaySegment& s : segments) {
+    ordered events = ordered::array();
+    for (const ReplayEvent& e : s.events) events.push_back(EventToJson(e));
+    segs.push_back({{"level", LevelName(s.level)},
+                    {"playType", PlayTypes::Name(s.playType)},
+                    {"frames", s.frames},
+                    {"events", std::move(events)}});
+  }
+  ordered j = {{"format", format},
+               {"version", version},
+               {"seed", seed},
+               {"frameLength", JsonFloat(frameLength)},
+               {"screenWidth", screenWidth},
+               {"screenHeight", screenHeight},
+               {"dpi", JsonFloat(dpi)},
+               {"segments", std::move(segs)}};
+  // One event per line keeps long recordings readable and their diffs small.
+  std::string out = "{\n";
+  size_t i = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+    out += "  \"" + it.key() + "\": ";
+    if (it.key() != "segments") {
+      out += it.value().dump();
+    } else {
+      out += "[";
+      for (size_t k = 0; k < it.value().size(); ++k) {
+        const ordered& seg = it.value()[k];
+        out += k ? ",\n    {" : "\n    {";
+        out += "\"level\": " + seg["level"].dump() + ", \"playType\": " + seg["playType"].dump() + ", \"frames\": " + seg["frames"].dump() + ", \"events\": [";
+        for (size_t n = 0; n < seg["events"].size(); ++n) out += (n ? ",\n      " : "\n      ") + seg["events"][n].dump();
+        out += seg["events"].empty() ? "]}" : "\n    ]}";
+      }
+      out += it.value().empty() ? "]" : "\n  ]";
+    }
+    out += i + 1 < j.size() ? ",\n" : "\n";
+  }
+  return out + "}\n";
+}
+
+std::optional<ReplayFile> ReplayFile::FromJson(const std::string& text, std::string* error) {
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    if (error) *error = "replay: not valid JSON";
+    return std::nullopt;
+  }
+  Reader reader;
+  ReplayFile file;
+  file.segments.clear();
+  if (!reader.File(j, file)) {
+    if (error) *error = reader.error;
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path, std::string* error) {
+  std::string why;
+  std::optional<std::string> text = engine::ReadWholeFile(path, &why);
+  if (!text) {
+    if (error) *error = "Replay " + path.string() + " couldn't be read: " + why;
+    return std::nullopt;
+  }
+  std::optional<ReplayFile> file = FromJson(*text, &why);
+  if (!file && error) *error = "Replay " + path.string() + " is damaged: " + why;
+  return file;
+}
+
+bool ReplayFile::Save(const std::filesystem::path& path, std::string* error) const {
+  std::string why;
+  if (engine::WriteFileAtomically(path, ToJson(), &why)) return true;
+  if (error) *error = "Replay couldn't be written to " + path.string() + ": " + why;
+  return false;
+}

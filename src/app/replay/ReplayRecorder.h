@@ -1,0 +1,42 @@
+#pragma once
+#include <SDL_events.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/replay/ReplayFile.h"
+#include "engine/core/Event.h"
+
+// Captures the input that reaches the game, per level: a new segment opens whenever a level
+// starts (InSceneLevel::OnStartNewLevel), and input before the first level is not kept. Frame 0 of
+// a segment is the first frame after its level started. Like the player, it seeds the game's
+// random numbers with the file's seed at every level start, so a level replays the same however
+// it was reached.
+//
+// The owner calls NewFrame() at the start of every frame, before that frame's events
+// (GameLoop does).
+class ReplayRecorder {
+ public:
+  // `header` gives the seed, frame length, screen size and density to store; its segments are kept.
+  explicit ReplayRecorder(ReplayFile header);
+
+  void NewFrame();
+  void Capture(const SDL_Event& e);
+
+  // The recording so far; an open segment ends with the current frame.
+  ReplayFile file() const;
+  bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+ private:
+  void StartSegment();
+  void CloseSegment();
+  int PadIndex(SDL_JoystickID which);
+
+  ReplayFile _file;
+  long long _frame = -1;  // the frame being run
+  long long _segmentStart = 0;
+  bool _open = false;
+  std::map<SDL_JoystickID, int> _pads;
+  engine::Subscription _onStartNewLevel;
+};
