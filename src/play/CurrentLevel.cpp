@@ -95,7 +95,8 @@ bool CurrentLevel::CheckNextLevel(LevelInfo& next) {
   if (next.levelNum < BlueprintHolder::LevelCountOf(level.worldNum)) return true;
   next = LevelInfo(level.worldNum + 1, 0);
   const LevelSlice& slice = levelSlice();
-  return !slice.worlds.empty() && slice.worlds.back() >= next.worldNum;
+  // A world the registry does not hold has no level 0 to go to.
+  return !slice.worlds.empty() && slice.worlds.back() >= next.worldNum && BlueprintHolder::LevelCountOf(next.worldNum) > 0;
 }
 
 bool CurrentLevel::CheckNextLevel() {

@@ -1,9 +1,11 @@
 #include "scenes/PlaceholderScreens.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
@@ -26,7 +28,11 @@ constexpr float TITLE_Y = 560;
 constexpr float SUBTITLE_Y = 430;
 constexpr float FIRST_BUTTON_Y = 200;
 constexpr float BUTTON_SPACING = 190;
-constexpr int MAX_LEVEL_BUTTONS = 6;
+constexpr int MAX_LEVEL_BUTTONS = 20;
+constexpr int GRID_COLUMNS = 4;
+constexpr float GRID_BUTTON = 150;
+constexpr float GRID_SPACING = 180;
+constexpr float GRID_TOP_Y = 10;
 constexpr int OVER_SCENE_SORTING_ORDER = 10;
 constexpr float PANEL_TITLE_Y = 420;
 constexpr float PANEL_SUBTITLE_Y = 300;
@@ -90,15 +96,28 @@ void PlaceholderScreens::BuildMenu(Scene&) {
 void PlaceholderScreens::BuildLevelSelect(Scene&) {
   PlaceholderScene* screen = Build({"Levels", "World and level selection", {}});
   RectTransform* content = screen->content->rectTransform();
-  const auto& levels = BlueprintHolder::loadedLevels();
-  int count = std::min(static_cast<int>(levels.size()), MAX_LEVEL_BUTTONS);
+  // Where the player left off: the level play keeps as current.
+  ScreenLayout::CreateSceneButton(content, "Continue", FIRST_BUTTON_Y, &SceneAssets::Level(), true);
+
+  // The story's levels when there are any; the development world otherwise.
+  std::vector<LevelInfo> levels;
+  for (LevelInfo level : BlueprintHolder::loadedLevels())
+    if (level.worldNum > 0) levels.push_back(level);
+  if (levels.empty()) levels = BlueprintHolder::loadedLevels();
+  const int count = std::min(static_cast<int>(levels.size()), MAX_LEVEL_BUTTONS);
   for (int i = 0; i < count; ++i) {
     LevelInfo level = levels[static_cast<size_t>(i)];
-    std::string label = "World " + std::to_string(level.worldNum) + " - Level " + std::to_string(level.levelNum + 1);
-    SceneButton* b = ScreenLayout::CreateSceneButton(content, label, FIRST_BUTTON_Y - i * BUTTON_SPACING,
-                                                     &SceneAssets::Level(), true);
-    b->doesSetLevel = true;
-    b->levelInfo = level;
+    int column = i % GRID_COLUMNS, row = i / GRID_COLUMNS;
+    Button* b = DefaultControls::CreateButton(&content->transform(), std::to_string(level.levelNum + 1),
+                                              {GRID_BUTTON, GRID_BUTTON});
+    b->gameObject().SetName("World " + std::to_string(level.worldNum) + " - Level " + std::to_string(level.levelNum + 1));
+    float x = (static_cast<float>(column) - (GRID_COLUMNS - 1) / 2.0f) * GRID_SPACING;
+    b->rectTransform()->SetAnchoredPosition({x, GRID_TOP_Y - static_cast<float>(row) * GRID_SPACING});
+    auto* sb = b->gameObject().AddComponent<SceneButton>();
+    sb->gotoScene = &SceneAssets::Level();
+    sb->doTransition = true;
+    sb->doesSetLevel = true;
+    sb->levelInfo = level;
   }
 }
 

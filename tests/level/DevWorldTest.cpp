@@ -16,7 +16,7 @@
 #include "level/LevelJson.h"
 #include "level/WorldInfo.h"
 #include "level/WorldPackInfo.h"
-#include "LevelMap.h"
+#include "level/LevelMap.h"
 
 namespace {
 

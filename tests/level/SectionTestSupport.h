@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelMap.h"
+#include "level/LevelMap.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

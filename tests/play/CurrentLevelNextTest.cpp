@@ -31,7 +31,8 @@ TEST_F(CurrentLevelNextTest, NextLevelWalksTheWorldThenTheSliceUpToItsLastWorld)
       {{1, 0}, {1, 2}, true, {1, 1}},
       {{1, 2}, {1, 2}, true, {2, 0}},  // last level of a world: level 0 of the next
       {{2, 1}, {1, 2}, false, {2, 1}},  // the slice's last world
-      {{2, 1}, {1, 4}, true, {3, 0}},   // neither membership nor the registry is asked for world 3
+      {{1, 2}, {1, 4}, true, {2, 0}},   // membership of world 2 in the slice is not asked
+      {{2, 1}, {1, 4}, false, {2, 1}},  // world 3 is not in the registry: there is nothing to enter
       {{4, 0}, {1, 2}, false, {4, 0}},
   };
   for (const NextCase& c : cases) {

@@ -282,8 +282,8 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_FALSE(CanvasShown("Menu"));  // the menu steps aside
   MaybeSaveShot("level-select");
 
-  ASSERT_TRUE(Press("LevelSelect", "World 0 - Level 2"));
-  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{0, 1}));
+  ASSERT_TRUE(Press("LevelSelect", "World 1 - Level 2"));
+  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 1}));
   // The level loads its base under itself; the current scene is the base.
   ASSERT_TRUE(RunUntil([] { return Current() == "LevelBase"; }, 300));
   auto* level = static_cast<LevelScene*>(SceneBehaviour::Find("Level")->inScene());
@@ -298,7 +298,7 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_FALSE(CanvasShown("LevelSelect"));
   LevelSection* section = level->levelGenerator->currentSection();
   ASSERT_NE(section, nullptr);
-  EXPECT_EQ(section->blueprint->levelInfo, (LevelInfo{0, 1}));
+  EXPECT_EQ(section->blueprint->levelInfo, (LevelInfo{1, 1}));
   EXPECT_EQ(SceneBehaviour::Find("LevelBase")->superSceneBehaviour(), SceneBehaviour::Find("Level"));
   EXPECT_EQ(SceneBehaviour::Find("Level")->superSceneBehaviour(), SceneBehaviour::Find("LevelSelect"));
 

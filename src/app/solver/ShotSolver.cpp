@@ -21,6 +21,7 @@
 #include "bubble/BubbleHooks.h"
 #include "bubble/ShotManager.h"
 #include "elements/Gem.h"
+#include "elements/Key.h"
 #include "elements/WinZone.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/Paths.h"
@@ -41,6 +42,7 @@ struct Outcome {
   long long frame = 0;  // from the level's start: where the next shot may begin, or the win
   float x = 0, y = 0;
   int gemMask = 0;
+  int keys = 0;  // keys taken
 };
 
 struct Node {
@@ -128,6 +130,12 @@ class Game {
     for (Gem* gem : section->gameObject().GetComponentsInChildren<Gem>(true)) {
       _gems.push_back({gem->myId(), Vector2(gem->transform().position())});
     }
+    std::vector<Vector2> keys;
+    for (Key* key : section->gameObject().GetComponentsInChildren<Key>()) {
+      _keys.emplace_back(key);
+      keys.push_back(Vector2(key->transform().position()));
+    }
+    if (!keys.empty()) _keyField = _distance->From(keys);
     return true;
   }
 
@@ -151,14 +159,24 @@ class Game {
 
   // How promising a resting place is: nearer the goal, or, hunting gems, more gems and nearer
   // the next one.
+  // Locks stand before the goal, so until a key is taken the keys are the target.
   long long Score(const Outcome& o) const {
     Vector2 at{o.x, o.y};
-    if (!_options.allGems) return -_distance->At(_goalField, at);
+    const bool needKey = !_keys.empty() && o.keys == 0;
+    const long long keyBonus = o.keys > 0 ? 50000 : 0;
+    const std::vector<int>& onward = needKey ? _keyField : _goalField;
+    if (!_options.allGems) return keyBonus - _distance->At(onward, at);
     std::vector<Vector2> left;
     for (const auto& [id, position] : _gems)
       if (!(o.gemMask & (1 << id))) left.push_back(position);
-    int near = left.empty() ? _distance->At(_goalField, at) : _distance->At(_distance->From(left), at);
-    return static_cast<long long>(std::popcount(static_cast<unsigned>(o.gemMask))) * 100000 - near;
+    int near = left.empty() ? _distance->At(onward, at) : _distance->At(_distance->From(left), at);
+    return static_cast<long long>(std::popcount(static_cast<unsigned>(o.gemMask))) * 100000 + keyBonus - near;
+  }
+
+  int KeysTaken() const {
+    int n = 0;
+    for (const engine::Ref<Key>& k : _keys) n += k && k->isDisappeared();
+    return n;
   }
 
   // Runs in a forked copy: plays the events from the level's start and watches what follows the
@@ -200,6 +218,7 @@ class Game {
       out.x = bubble->position().x;
       out.y = bubble->position().y;
       out.gemMask = gemMask;
+      out.keys = KeysTaken();
       return out;
     }
     return out;
@@ -221,6 +240,8 @@ class Game {
   std::optional<LevelDistance> _distance;
   std::vector<int> _goalField;
   std::vector<std::pair<int, Vector2>> _gems;
+  std::vector<engine::Ref<Key>> _keys;
+  std::vector<int> _keyField;
 };
 
 struct Job {
@@ -343,11 +364,11 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
     }
 
     // The next beam: the most promising distinct resting places.
-    std::map<std::tuple<int, int, int>, Node> places;
+    std::map<std::tuple<int, int, int, int>, Node> places;
     for (const Job& j : jobs) {
       if (j.outcome.kind != Outcome::canShoot) continue;
       auto key = std::make_tuple(static_cast<int>(std::lround(j.outcome.x * 2)),
-                                 static_cast<int>(std::lround(j.outcome.y * 2)), j.outcome.gemMask);
+                                 static_cast<int>(std::lround(j.outcome.y * 2)), j.outcome.gemMask, j.outcome.keys);
       auto it = places.find(key);
       if (it == places.end() || j.outcome.frame < it->second.readyFrame)
         places[key] = Node{j.events, j.outcome.frame, shot, j.outcome};

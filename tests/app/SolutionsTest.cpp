@@ -1,0 +1,90 @@
+// Every packaged story level comes with a recorded solution; replaying it must win, and the gem
+// run must win with all three gems.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "level/BlueprintHolder.h"
+#include "level/LevelJson.h"
+#include "support/PathsGuard.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::filesystem::path ASSETS = MULLOOP_SOURCE_ASSETS;
+
+struct Solution {
+  LevelInfo level;
+  std::filesystem::path file;
+  bool allGems;
+};
+
+// The story worlds' levels, from the packaged blueprint folders (world 0 is for development).
+std::vector<LevelInfo> StoryLevels() {
+  std::vector<LevelInfo> levels;
+  for (int world = 1; world < 100; ++world) {
+    std::filesystem::path dir = ASSETS / "Blueprints" / ("World" + LevelJson::ThreeDigits(world));
+    if (!std::filesystem::is_directory(dir)) break;
+    for (int level = 0; std::filesystem::exists(dir / ("Blueprint" + LevelJson::ThreeDigits(level) + ".json")); ++level)
+      levels.push_back(LevelInfo(world, level));
+  }
+  return levels;
+}
+
+std::filesystem::path SolutionFile(LevelInfo level, bool allGems) {
+  return ASSETS / "Solutions" / ("World" + LevelJson::ThreeDigits(level.worldNum)) /
+         ("Level" + LevelJson::ThreeDigits(level.levelNum) + (allGems ? ".gems" : "") + ".replay");
+}
+
+std::vector<Solution> Solutions() {
+  std::vector<Solution> out;
+  for (LevelInfo level : StoryLevels())
+    for (bool gems : {false, true}) out.push_back({level, SolutionFile(level, gems), gems});
+  return out;
+}
+
+std::string Name(const testing::TestParamInfo<Solution>& info) {
+  return "World" + std::to_string(info.param.level.worldNum) + "Level" + std::to_string(info.param.level.levelNum) +
+         (info.param.allGems ? "AllGems" : "");
+}
+
+class SolutionsTest : public testing::TestWithParam<Solution> {
+ protected:
+  PathsGuard guard;
+  TempDir dir{"solutions"};
+  void SetUp() override { BlueprintHolder::Reset(); }
+  void TearDown() override { BlueprintHolder::Reset(); }
+};
+
+TEST_P(SolutionsTest, ReplayingTheSolutionWins) {
+  const Solution& s = GetParam();
+  ASSERT_TRUE(std::filesystem::exists(s.file)) << s.file << " is missing: run tools/solve.sh";
+  CommandLineOptions o;
+  o.headless = true;
+  o.replay = s.file.string();
+  o.report = (dir.path() / "report.json").string();
+  o.dataDir = (dir.path() / "data").string();
+  o.level = s.level;
+  ASSERT_EQ(RunApplication(o, "mulloop"), 0);
+
+  std::ifstream in(o.report);
+  nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(report.is_object()) << "no report";
+  ASSERT_FALSE(report["levels"].empty());
+  const nlohmann::json& first = report["levels"][0];
+  EXPECT_EQ(first["level"], std::to_string(s.level.worldNum) + ":" + std::to_string(s.level.levelNum));
+  EXPECT_EQ(first["result"], "win");
+  if (s.allGems) EXPECT_EQ(first["gems"], 3);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Packaged, SolutionsTest, testing::ValuesIn(Solutions()), Name);
+
+}  // namespace
