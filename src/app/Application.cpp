@@ -15,6 +15,7 @@
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/RunReport.h"
+#include "elements/WinZone.h"
 #include "play/CurrentLevelStore.h"
 #include "play/ProgressLoaderSaver.h"
 #include "engine/render/SpriteCache.h"
@@ -45,8 +46,12 @@ constexpr float HEADLESS_FRAME_LENGTH = GameLoop::FIXED_FRAME_LENGTH;
 // Where autoplay starts: the first level of the main story slice.
 constexpr LevelInfo FIRST_STORY_LEVEL{1, 0};
 
-// The UI lives in the engine and knows no game texts; the game lends it its translations.
+// The UI lives in the engine and knows no game texts; the game lends it its translations. Once
+// per process, however often the game starts in it.
 void ConnectLocalizedTexts() {
+  static bool connected = false;
+  if (connected) return;
+  connected = true;
   engine::ui::LocalizedText::translator = [](const std::string& term) { return LocalizationManager::Translate(term); };
   LocalizationManager::OnLocalizeEvent += [] { engine::ui::LocalizedText::RelocalizeAll(); };
 }
@@ -64,6 +69,25 @@ struct RunTools {
   std::string recordPath;
   std::unique_ptr<ReplayPlayer> player;
   std::unique_ptr<ReplayRecorder> recorder;
+  // Autoplay starts every level afresh, as its solution was made: a level reached from the one
+  // before would not play the same (the physics world and the pools remember their history).
+  bool restartEachLevel = false;
+  bool levelWon = false;
+  engine::Subscription onWin{WinZone::OnWinLevel, [this] { levelWon = true; }};
+  CommandLineOptions* options = nullptr;
+  const char* argv0 = nullptr;
+
+  // Between frames: after a won level, the next one with a solution starts in a fresh game.
+  void NextLevelIfWon() {
+    if (!restartEachLevel || !levelWon || !player || !options) return;
+    levelWon = false;
+    const ReplaySegment* next = player->nextUnplayed();
+    if (!next) return;  // the last one: the player's outcome ends the run
+    options->level = next->level;
+    options->playType = next->playType;
+    ShutdownGame();
+    InitializeGame(*options, argv0);
+  }
 
   // Starts recording with the screen as it is now.
   void StartRecording() {
@@ -90,6 +114,7 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
   tools.Attach(loop);
   for (long long i = 0; options.frames < 0 || i < options.frames; ++i) {
     loop.Frame();
+    tools.NextLevelIfWon();
     if (options.frames < 0 && tools.player && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
   }
   if (!options.screenshot.empty() && !engine::Graphics::SaveScreenshot(options.screenshot)) return 1;
@@ -225,6 +250,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       loop.EndFrame(tools.fixedFrames ? tools.frameLength : dt);
+      tools.NextLevelIfWon();
       engine::Graphics::RenderFrame(backend);
       SDL_RenderPresent(renderer);
       WaitForTargetFrameRate(now);
@@ -315,6 +341,7 @@ bool PrepareReplay(CommandLineOptions& options, RunTools& tools) {
       return false;
     }
     if (!options.level) options.level = FIRST_STORY_LEVEL;
+    tools.restartEachLevel = true;
   }
   return true;
 }
@@ -371,6 +398,8 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
   tools.recordPath = options.record;
   tools.fixedFrames = tools.player || !tools.recordPath.empty();
 
+  tools.options = &options;
+  tools.argv0 = argv0;
   InitializeGame(options, argv0);
   int code = options.headless ? RunHeadless(options, tools) : RunWindowed(options, tools);
 

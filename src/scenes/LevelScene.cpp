@@ -28,6 +28,7 @@
 #include "scenes/CameraManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/Hole.h"
+#include "scenes/LoadingEmojisController.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneButton.h"
 #include "scenes/SceneHooks.h"
@@ -190,6 +191,8 @@ void LevelScene::Build(Scene&) {
   auto* controller = controllerObject->AddComponent<LevelScene>();
   controller->levelGenerator = generator;
   controller->hole = hole;
+  // Shown while one level makes way for the next.
+  controller->lodingEmojisController = TransitionTemplates::BuildLoadingEmojis();
   controller->canvas = canvas;
   controller->objectsToControl = BuildPlay(generator, &playObject->transform());
   controller->statsRecorder = playObject->GetComponentInChildren<StatsRecorder>(true);

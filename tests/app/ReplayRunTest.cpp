@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameLoop.h"
+#include "bubble/ShotManager.h"
+#include "engine/storage/StoredSettings.h"
 #include "app/ReplayTestSupport.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
@@ -180,6 +182,18 @@ TEST_F(ReplayRunTest, ARecordedRunReplaysToTheSameReportEveryTime) {
   EXPECT_EQ(level["shots"], live.shots);
   EXPECT_EQ(level["gems"], 0);  // story play hides the gems
   EXPECT_FLOAT_EQ(level["time"].get<float>(), live.time);
+
+  // The aiming setting travels with the input: the same drags under the other setting go
+  // elsewhere, and the replay leaves the player's stored choice alone.
+  EXPECT_EQ(s.invert, -1);  // a fresh player had not chosen yet
+  ReplayFile flipped = recorded;
+  flipped.segments[0].invert = 1;
+  auto flippedPath = dir.path() / "flipped.replay";
+  ASSERT_TRUE(flipped.Save(flippedPath));
+  json b = Run(ReplayOptions(flippedPath));
+  ASSERT_EQ(b["levels"].size(), 1u);
+  EXPECT_NE(b["levels"][0]["result"], "win");
+  EXPECT_FALSE(engine::StoredSettings::HasKey(ShotManager::INVERT_KEY));
 }
 
 TEST_F(ReplayRunTest, TheReportTellsOfTheDeathTheWinTheGemAndTheSounds) {
@@ -341,7 +355,7 @@ TEST_F(ReplayRunTest, AutoplayPlaysThePackagedSolutionsInOrder) {
   dir.Write(assets() / "Solutions" / "World000" / "notes.txt", "not a solution");
   // Other runs kept beside the solutions are not played: this one would only wait.
   ReplayFile idle = Header();
-  idle.segments = {ReplaySegment{LevelInfo(0, 0), PlayType::story, 0, {}}};
+  idle.segments = {ReplaySegment{LevelInfo(0, 0), PlayType::story, -1, 0, {}}};
   ASSERT_TRUE(idle.Save(assets() / "Solutions" / "World000" / "Level000.gems.replay"));
   CommandLineOptions o = Options(LevelInfo(0, 0));
   o.autoplay = true;

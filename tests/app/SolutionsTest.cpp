@@ -88,3 +88,34 @@ TEST_P(SolutionsTest, ReplayingTheSolutionWins) {
 INSTANTIATE_TEST_SUITE_P(Packaged, SolutionsTest, testing::ValuesIn(Solutions()), Name);
 
 }  // namespace
+
+namespace {
+
+// The story plays through: each level reached from the one before, fed its solution.
+TEST(AutoplayTest, TheStoryWorldsPlayThroughFromTheirSolutions) {
+  PathsGuard guard;
+  TempDir dir{"autoplay"};
+  BlueprintHolder::Reset();
+  CommandLineOptions o;
+  o.headless = true;
+  o.autoplay = true;
+  o.report = (dir.path() / "report.json").string();
+  o.dataDir = (dir.path() / "data").string();
+  ASSERT_EQ(RunApplication(o, "mulloop"), 0);
+  BlueprintHolder::Reset();
+
+  std::ifstream in(o.report);
+  nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(report.is_object());
+  const std::vector<LevelInfo> levels = StoryLevels();
+  ASSERT_EQ(report["levels"].size(), levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const nlohmann::json& l = report["levels"][i];
+    EXPECT_EQ(l["level"], std::to_string(levels[i].worldNum) + ":" + std::to_string(levels[i].levelNum));
+    EXPECT_EQ(l["playType"], "story");
+    EXPECT_EQ(l["result"], "win") << l.dump();
+  }
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}
+
+}  // namespace

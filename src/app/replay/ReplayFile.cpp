@@ -156,6 +156,7 @@ struct Reader {
       if (!parsed) return Fail(where, "bad \"playType\" (story, replay or challenge expected)");
       s.playType = *parsed;
     }
+    if (j.contains("invert") && !Integer(j, "invert", where, s.invert, -1, 1)) return false;
     if (!Integer(j, "frames", where, s.frames, 0, INT64_MAX)) return false;
     auto events = j.find("events");
     if (events == j.end()) return true;
@@ -233,6 +234,7 @@ std::string ReplayFile::ToJson() const {
     for (const ReplayEvent& e : s.events) events.push_back(EventToJson(e));
     segs.push_back({{"level", LevelName(s.level)},
                     {"playType", PlayTypes::Name(s.playType)},
+                    {"invert", s.invert},
                     {"frames", s.frames},
                     {"events", std::move(events)}});
   }
@@ -256,7 +258,7 @@ std::string ReplayFile::ToJson() const {
       for (size_t k = 0; k < it.value().size(); ++k) {
         const ordered& seg = it.value()[k];
         out += k ? ",\n    {" : "\n    {";
-        out += "\"level\": " + seg["level"].dump() + ", \"playType\": " + seg["playType"].dump() + ", \"frames\": " + seg["frames"].dump() + ", \"events\": [";
+        out += "\"level\": " + seg["level"].dump() + ", \"playType\": " + seg["playType"].dump() + ", \"invert\": " + seg["invert"].dump() + ", \"frames\": " + seg["frames"].dump() + ", \"events\": [";
         for (size_t n = 0; n < seg["events"].size(); ++n) out += (n ? ",\n      " : "\n      ") + seg["events"][n].dump();
         out += seg["events"].empty() ? "]}" : "\n    ]}";
       }

@@ -45,6 +45,9 @@ struct ReplayEvent {
 struct ReplaySegment {
   LevelInfo level;
   PlayType playType = PlayType::story;  // gems are out only outside the story
+  // The aiming direction setting the input was made with (-1 undecided, 0 along the drag,
+  // 1 against it): the same drag shoots the other way under the other setting.
+  int invert = -1;
   std::int64_t frames = 0;  // frames the level ran while recording
   std::vector<ReplayEvent> events;  // by frame
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "elements/WinZone.h"
+#include "bubble/ShotManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputMap.h"
@@ -35,6 +36,8 @@ void ReplayPlayer::StartLevel() {
       _active = static_cast<int>(i);
       _segments[i].played = true;
       engine::Random::Seed(_segments[i].seed);
+      // In memory only: a replay never changes the player's stored choice.
+      if (ShotManager* shots = ShotManager::instance) shots->invert = _segments[i].segment.invert;
       return;
     }
   engine::LogWarning("Replay has no input for level " + LevelName(level));
@@ -67,6 +70,12 @@ int ReplayPlayer::unplayedSegments() const {
   int n = 0;
   for (const Held& h : _segments) n += !h.played;
   return n;
+}
+
+const ReplaySegment* ReplayPlayer::nextUnplayed() const {
+  for (const Held& h : _segments)
+    if (!h.played) return &h.segment;
+  return nullptr;
 }
 
 long long ReplayPlayer::Seconds(float s) const {

@@ -46,6 +46,8 @@ class ReplayPlayer {
   // The level whose input is being played, if any.
   std::optional<LevelInfo> activeLevel() const;
   int unplayedSegments() const;
+  // The first segment still to play, if any.
+  const ReplaySegment* nextUnplayed() const;
   Outcome outcome() const;
   // Frames run so far.
   long long frames() const { return _frame + 1; }

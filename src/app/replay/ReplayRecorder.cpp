@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
+#include "bubble/ShotManager.h"
 #include "play/CurrentLevel.h"
 #include "play/InSceneLevel.h"
 
@@ -19,6 +20,7 @@ void ReplayRecorder::StartSegment() {
   ReplaySegment s;
   s.level = CurrentLevel::levelInfo();
   s.playType = CurrentLevel::playType;
+  if (ShotManager* shots = ShotManager::instance) s.invert = shots->invert;
   _file.segments.push_back(std::move(s));
   _segmentStart = _frame + 1;
   _open = true;

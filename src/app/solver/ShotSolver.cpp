@@ -35,6 +35,8 @@ using engine::Vector2;
 namespace {
 
 constexpr long long START_LIMIT_FRAMES = 3000;
+// Solutions shoot along the drag, whatever the player who replays them has chosen.
+constexpr int INVERT = 0;
 
 // What a try ended in, sent from the forked copy through a pipe.
 struct Outcome {
@@ -101,7 +103,7 @@ class Game {
 
     // The player re-seeds at the level's start exactly as a replay of the result will.
     ReplayFile header = Header();
-    header.segments.push_back({_options.level, playType(), 0, {}});
+    header.segments.push_back({_options.level, playType(), INVERT, 0, {}});
     _player.Add(header);
     _loop.player = &_player;
     bool started = false;
@@ -355,7 +357,8 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
         best = &j;
     if (best) {
       ReplayFile file = game.Header();
-      file.segments.push_back({options.level, game.playType(), best->outcome.frame + FRAMES_AFTER_WIN, best->events});
+      file.segments.push_back(
+          {options.level, game.playType(), INVERT, best->outcome.frame + FRAMES_AFTER_WIN, best->events});
       result.replay = file;
       result.shots = shot;
       result.gems = std::popcount(static_cast<unsigned>(best->outcome.gemMask));
