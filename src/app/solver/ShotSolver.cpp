@@ -312,10 +312,18 @@ void RunJobs(Game& game, std::vector<Job>& jobs, int parallel) {
 ShotSolver::Result ShotSolver::Solve(const Options& options) {
   Result result;
   Game game(options);
+  // Whatever the outcome, the game ends and its scratch data goes.
+  struct Cleanup {
+    Game& game;
+    ~Cleanup() {
+      ShutdownGame();
+      std::error_code ignored;
+      if (!game.dataDir().empty()) std::filesystem::remove_all(game.dataDir(), ignored);
+    }
+  } cleanup{game};
   std::string error;
   if (!game.Start(error)) {
     result.message = error;
-    ShutdownGame();
     return result;
   }
   const int wantedMask = options.allGems ? game.allGemsMask() : 0;
@@ -326,7 +334,6 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
   result.tries = 1;
   if (first[0].outcome.kind != Outcome::canShoot) {
     result.message = "the bubble never became ready to shoot";
-    ShutdownGame();
     return result;
   }
   std::vector<Node> beam{{{}, first[0].outcome.frame, 0, first[0].outcome}};
@@ -390,8 +397,5 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
   }
   if (!result.replay)
     result.message = beam.empty() ? "every try failed" : "no win within " + std::to_string(options.maxShots) + " shots";
-  std::error_code ignored;
-  std::filesystem::remove_all(game.dataDir(), ignored);
-  ShutdownGame();
   return result;
 }
