@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/GameLoop.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelJson.h"
 #include "support/PathsGuard.h"
@@ -116,6 +119,35 @@ TEST(AutoplayTest, TheStoryWorldsPlayThroughFromTheirSolutions) {
     EXPECT_EQ(l["result"], "win") << l.dump();
   }
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}
+
+}  // namespace
+
+namespace {
+
+// A win is kept: the next start of the game continues with the level after it.
+TEST(ProgressAcrossRestartsTest, TheNextStartContinuesAfterTheWonLevel) {
+  PathsGuard guard;
+  TempDir dir{"restart"};
+  BlueprintHolder::Reset();
+  CommandLineOptions won;
+  won.headless = true;
+  won.replay = SolutionFile(LevelInfo(1, 0), false).string();
+  won.dataDir = (dir.path() / "data").string();
+  ASSERT_EQ(RunApplication(won, "mulloop"), 0);
+
+  CommandLineOptions next;
+  next.headless = true;
+  next.seed = 1;
+  next.dataDir = won.dataDir;
+  InitializeGame(next, "mulloop");
+  SetUpHeadless(540, 960, 150);
+  GameLoop loop;
+  for (int i = 0; i < 30; ++i) loop.Frame();
+  EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(1, 1));
+  EXPECT_TRUE(ProgressLoaderSaver::GetLevelProgress(LevelInfo(1, 0))->levelStats.isCompleted);
+  ShutdownGame();
+  BlueprintHolder::Reset();
 }
 
 }  // namespace
