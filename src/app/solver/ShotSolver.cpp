@@ -50,8 +50,8 @@ struct Outcome {
 struct Node {
   std::vector<ReplayEvent> events;
   long long readyFrame = 0;  // the bubble may shoot from here
-  int shots = 0;
   Outcome at;
+  long long score = 0;
 };
 
 std::vector<ReplayEvent> Drag(long long frame, float angle) {
@@ -152,7 +152,6 @@ class Game {
 
   // Gems are out only outside the story.
   PlayType playType() const { return _options.allGems ? PlayType::replay : PlayType::story; }
-  int gemCount() const { return static_cast<int>(_gems.size()); }
   int allGemsMask() const {
     int m = 0;
     for (const auto& g : _gems) m |= 1 << g.first;
@@ -160,19 +159,26 @@ class Game {
   }
 
   // How promising a resting place is: nearer the goal, or, hunting gems, more gems and nearer
-  // the next one.
-  // Locks stand before the goal, so until a key is taken the keys are the target.
-  long long Score(const Outcome& o) const {
+  // the next one. Locks stand before the goal, so until a key is taken the keys are the target.
+  long long Score(const Outcome& o) {
     Vector2 at{o.x, o.y};
     const bool needKey = !_keys.empty() && o.keys == 0;
     const long long keyBonus = o.keys > 0 ? 50000 : 0;
     const std::vector<int>& onward = needKey ? _keyField : _goalField;
     if (!_options.allGems) return keyBonus - _distance->At(onward, at);
-    std::vector<Vector2> left;
-    for (const auto& [id, position] : _gems)
-      if (!(o.gemMask & (1 << id))) left.push_back(position);
-    int near = left.empty() ? _distance->At(onward, at) : _distance->At(_distance->From(left), at);
+    const int leftMask = allGemsMask() & ~o.gemMask;
+    int near = leftMask == 0 ? _distance->At(onward, at) : _distance->At(GemField(leftMask), at);
     return static_cast<long long>(std::popcount(static_cast<unsigned>(o.gemMask))) * 100000 + keyBonus - near;
+  }
+
+  // Distances to the gems of a mask, made once per mask.
+  const std::vector<int>& GemField(int mask) {
+    auto it = _gemFields.find(mask);
+    if (it != _gemFields.end()) return it->second;
+    std::vector<Vector2> targets;
+    for (const auto& [id, position] : _gems)
+      if (mask & (1 << id)) targets.push_back(position);
+    return _gemFields[mask] = _distance->From(targets);
   }
 
   int KeysTaken() const {
@@ -242,6 +248,7 @@ class Game {
   std::optional<LevelDistance> _distance;
   std::vector<int> _goalField;
   std::vector<std::pair<int, Vector2>> _gems;
+  std::map<int, std::vector<int>> _gemFields;
   std::vector<engine::Ref<Key>> _keys;
   std::vector<int> _keyField;
 };
@@ -249,7 +256,6 @@ class Game {
 struct Job {
   std::vector<ReplayEvent> events;
   long long lastRelease = -1;
-  int shots = 0;
   Outcome outcome;
 };
 
@@ -336,7 +342,7 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
     result.message = "the bubble never became ready to shoot";
     return result;
   }
-  std::vector<Node> beam{{{}, first[0].outcome.frame, 0, first[0].outcome}};
+  std::vector<Node> beam{{{}, first[0].outcome.frame, first[0].outcome}};
   const int waits[] = {0, 30, 90};
 
   for (int shot = 1; shot <= options.maxShots && !beam.empty(); ++shot) {
@@ -350,7 +356,6 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
           std::vector<ReplayEvent> drag = Drag(node.readyFrame + wait, angle);
           job.events.insert(job.events.end(), drag.begin(), drag.end());
           job.lastRelease = drag.back().frame;
-          job.shots = shot;
           jobs.push_back(std::move(job));
         }
     RunJobs(game, jobs, std::max(1, options.jobs));
@@ -381,18 +386,20 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
                                  static_cast<int>(std::lround(j.outcome.y * 2)), j.outcome.gemMask, j.outcome.keys);
       auto it = places.find(key);
       if (it == places.end() || j.outcome.frame < it->second.readyFrame)
-        places[key] = Node{j.events, j.outcome.frame, shot, j.outcome};
+        places[key] = Node{j.events, j.outcome.frame, j.outcome};
     }
     std::vector<Node> ranked;
-    for (auto& [key, node] : places) ranked.push_back(std::move(node));
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const Node& a, const Node& b) {
-      long long sa = game.Score(a.at), sb = game.Score(b.at);
-      return sa != sb ? sa > sb : a.readyFrame < b.readyFrame;
+    for (auto& [key, node] : places) {
+      node.score = game.Score(node.at);
+      ranked.push_back(std::move(node));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Node& a, const Node& b) {
+      return a.score != b.score ? a.score > b.score : a.readyFrame < b.readyFrame;
     });
     if (static_cast<int>(ranked.size()) > options.beamWidth) ranked.resize(static_cast<size_t>(options.beamWidth));
     if (options.verbose && !ranked.empty())
       fprintf(stderr, "shot %d: %zu places, best at (%.1f, %.1f) with gems %d, score %lld\n", shot, places.size(),
-              ranked[0].at.x, ranked[0].at.y, ranked[0].at.gemMask, game.Score(ranked[0].at));
+              ranked[0].at.x, ranked[0].at.y, ranked[0].at.gemMask, ranked[0].score);
     beam = std::move(ranked);
   }
   if (!result.replay)
