@@ -42,6 +42,7 @@
 #include "play/InSceneLevel.h"
 #include "play/ProgressLoaderSaver.h"
 #include "platform/FeaturesManager.h"
+#include "BuildPaths.h"
 
 namespace fs = std::filesystem;
 

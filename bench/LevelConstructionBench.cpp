@@ -20,6 +20,7 @@
 #include "level/SectionTemplate.h"
 #include "level/SimplePool.h"
 #include "platform/FeaturesManager.h"
+#include "BuildPaths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "level/LevelMap.h"
 #include "support/PathsGuard.h"
 #include "support/TempDir.h"
+#include "BuildPaths.h"
 
 // Readable failures for event lists.
 inline void PrintTo(const ReplayEvent& e, std::ostream* out) {

@@ -18,6 +18,7 @@
 #include "level/LevelJson.h"
 #include "support/PathsGuard.h"
 #include "support/TempDir.h"
+#include "BuildPaths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "level/WorldInfo.h"
 #include "level/WorldPackInfo.h"
 #include "level/LevelMap.h"
+#include "BuildPaths.h"
 
 namespace {
 

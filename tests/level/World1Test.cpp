@@ -22,6 +22,7 @@
 #include "level/LevelMap.h"
 #include "level/WorldInfo.h"
 #include "support/EngineTest.h"
+#include "BuildPaths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "level/LevelMap.h"
+#include "BuildPaths.h"
 
 namespace fs = std::filesystem;
 

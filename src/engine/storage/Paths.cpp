@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 
+#include "BuildPaths.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;

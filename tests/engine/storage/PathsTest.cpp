@@ -7,6 +7,7 @@
 
 #include "support/PathsGuard.h"
 #include "support/TempDir.h"
+#include "BuildPaths.h"
 
 namespace fs = std::filesystem;
 using engine::Paths;
