@@ -12,7 +12,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "platform/Audio.h"
-#include "play/BubbleSpawnController.h"
 #include "play/StartPosition.h"
 
 namespace {
@@ -30,6 +29,7 @@ void EmojiContainer::Init(std::shared_ptr<const EmojiSequenceSO> sequence, Emoji
                           MullooperController* creator) {
   _sequence = std::move(sequence);
   _emojiPositioning = emojiPositioning;
+  _creator = creator;
   _isClosing = false;
   const EmojiSequenceSO* s = _sequence.get();
   if (!s) return;
@@ -114,7 +114,7 @@ void EmojiContainer::Close() {
   if (_isClosing) return;
   _isClosing = true;
   if (_emojiPositioning == EmojiPositioning::start) {
-    MullooperController* shooter = BubbleSpawnController::instance ? BubbleSpawnController::instance->currentStartPosition() : nullptr;
+    MullooperController* shooter = _creator.Get();  // a start bubble is made by the shooter
     if (StartPosition* mouth = shooter ? shooter->startPosition.Get() : nullptr)
       engine::Tween::Move(transform(), mouth->transform().position(), moveToSpitTime).SetEase(moveToSpitEase);
   }

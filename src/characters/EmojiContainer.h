@@ -60,6 +60,7 @@ class EmojiContainer : public engine::Behaviour {
   engine::Sequence CloseAfterSpitCr();
 
   std::shared_ptr<const EmojiSequenceSO> _sequence;
+  engine::Ref<MullooperController> _creator;
   EmojiPositioning _emojiPositioning = EmojiPositioning::start;
   bool _isClosing = false;
   engine::Subscription _onStartSpawn;

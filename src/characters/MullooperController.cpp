@@ -13,7 +13,6 @@
 #include "level/Prefab.h"
 #include "level/SBlock.h"
 #include "level/SimplePool.h"
-#include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
 
 namespace {
@@ -99,7 +98,7 @@ void MullooperController::HandleSectionReady() {
     second->SetStartEnd(_currentSequence);
   }
   if (engine::GameObject* highlight = registerTrajectoryRendererObject.Get()) highlight->SetActive(!isStartKisser);
-  if (isStartKisser && BubbleSpawnController::instance) BubbleSpawnController::instance->SetStartPosition(this);
+  if (isStartKisser) OnStartPositionReady.Raise(this);
   if (DEBUG) engine::Log(std::string("Characters set: ") + MullooperCharacters::Name(_currentSequence->mullooperCharacter), this);
 }
 

@@ -28,6 +28,9 @@ class MullooperController : public engine::Behaviour {
 
   // The shooter starts its spit animation.
   static inline engine::Event<> OnStartSpawnAnimation;
+  // The shooter on the start block is ready to spit; the level's spawner listens, so that this
+  // folder need not know the spawner.
+  static inline engine::Event<MullooperController*> OnStartPositionReady;
 
   // Template values.
   bool isStartKisser = false;

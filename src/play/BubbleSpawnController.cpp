@@ -3,7 +3,13 @@
 #include "characters/MullooperController.h"
 #include "engine/core/Log.h"
 
-void BubbleSpawnController::Awake() { instance = this; }
+void BubbleSpawnController::Awake() {
+  instance = this;
+  // Kept from creation to destruction: the shooter registers while the level builds, which can
+  // happen while this object is inactive.
+  _onStartPositionReady = engine::Subscription(MullooperController::OnStartPositionReady,
+                                               [this](MullooperController* shooter) { SetStartPosition(shooter); });
+}
 
 void BubbleSpawnController::OnDestroy() {
   if (instance == this) instance = nullptr;

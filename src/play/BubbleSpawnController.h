@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 
@@ -27,5 +28,6 @@ class BubbleSpawnController : public engine::Behaviour {
 
  private:
   engine::Sequence RespawnCr();
+  engine::Subscription _onStartPositionReady;
   engine::Ref<MullooperController> _currentStartPosition;
 };
