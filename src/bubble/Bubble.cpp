@@ -1,3 +1,10 @@
+// The bubble. Sections, in the order the file reads:
+//   Creation        Awake, attach normal, placing, juice effects
+//   Physics step    MoveStep: water, wall slide and floor run, each its own step function
+//   Frames          Update and LateUpdate (position history for the trail and camera)
+//   Contacts        collisions and triggers, attaching to walls, jumps, water entry and exit
+//   Life cycle      hiding, spawning, resets, death and win sequences
+
 #include "bubble/Bubble.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// The character animator: states, transitions, parameters and timed clip events. Sections, in the
+// order the file reads:
+//   Setup          controller, reset, time base
+//   Frame hook     the animators that run, advanced once per frame
+//   Parameters     floats, integers, bools and triggers
+//   States         Play, CrossFade, clip lengths and state info
+//   Playing        stepping playheads, transition conditions and blends
+//   Writing        binding animated properties and sampling the clips into them
+//   Events         clip event handlers and firing them after a step
+
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
@@ -69,6 +79,8 @@ double ClipTime(const AnimationClip& clip, double norm) {
 }
 
 }  // namespace
+
+// --- Setup ---------------------------------------------------------------------------------------
 
 bool AnimatorStateInfo::IsName(const std::string& n) const {
   return valid && (n == name || n == std::string(Animator::LAYER_NAME) + "." + name);

@@ -1,3 +1,11 @@
+// The sound bank player over SDL audio. Sections, in the order the file reads:
+//   Runtime state       emitters, voice slots, pending delayed starts, bus gains (anonymous namespace)
+//   Voices              parameters, pan and level of a voice; starting, refreshing, stopping slots
+//   Bank actions        what an event does (play, stop, set), bus gains, tunes and their cache, music
+//   Bank install        resetting the runtime, dropping and installing a bank
+//   Public interface    Initialize, LoadBank, PostEvent, SetRtpc, SetSwitch, SetState, Update
+//   Reading back        manual rendering for tests and tools, state, switch and parameter queries
+
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
@@ -27,6 +35,9 @@ constexpr float LOOP_FADE_IN = 0.04f;
 constexpr float ONE_SHOT_FADE_IN = 0.002f;
 constexpr float PARAMETER_GLIDE = 0.05f;
 constexpr float PAN_WIDTH = 0.7f;  // how far to the sides a sound at the screen's edge goes
+
+// ---------------------------------------------------------------------------------------------
+// Runtime state
 
 struct Emitter {
   Ref<GameObject> ref;
@@ -160,6 +171,9 @@ void EnsureInitialized() {
   if (!S().initialized) AudioEngine::Initialize(AudioSettings{});
 }
 
+// ---------------------------------------------------------------------------------------------
+// Voices
+
 float ParameterValue(const std::string& name, const Emitter* emitter) {
   AudioState& s = S();
   const BankParameter* p = s.bank->FindParameter(name);
@@ -288,6 +302,9 @@ void RefreshVoice(int i, bool force) {
   c.ramp = PARAMETER_GLIDE;
   s.mixer->Push(c);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Bank actions
 
 const std::vector<std::string>* ChooseSounds(const SoundChoice& choice, const Emitter& emitter) {
   if (choice.switchGroup.empty()) return &choice.sounds;
@@ -468,6 +485,9 @@ void StopEverything() {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Bank install
+
 void ResetRuntime() {
   AudioState& s = S();
   StopEverything();
@@ -537,6 +557,9 @@ void Teardown() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public interface
 
 void AudioEngine::Initialize(const AudioSettings& settings) {
   AudioState& s = S();
@@ -762,6 +785,9 @@ void AudioEngine::Update(float unscaledDeltaTime) {
   }
   UpdateMusic();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reading back
 
 void AudioEngine::RenderManual(float* out, int frames) {
   AudioState& s = S();

@@ -1,3 +1,12 @@
+// The one Box2D world behind the Physics2D facade. Sections, in the order the file reads:
+//   Engine hooks and life       HookEngine, Get, constructor and destructor
+//   Registration                bodies and colliders join and leave; fixtures are made lazily
+//   Shapes                      which body a collider lives on, and building its fixtures
+//   Transform sync              scene transforms to bodies and colliders before a step or query
+//   Step                        kinematic moves as sweeps, b2World::Step, writing poses back
+//   Contacts                    Box2D listener calls, one-way filtering, delivery to behaviours
+//   Queries and debug view      layer masks for casts, recorded casts, debug shapes
+
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -57,6 +66,9 @@ bool Receives(Component* c) { return c && c->isActiveAndEnabled() && !c->isDestr
 }  // namespace
 
 PhysicsSettings& PhysicsWorld::settings() { return Settings(); }
+
+// ---------------------------------------------------------------------------------------------
+// Engine hooks and life
 
 void PhysicsWorld::HookEngine() {
   static bool hooked = false;

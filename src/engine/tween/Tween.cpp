@@ -1,3 +1,11 @@
+// Tweens of values, transforms and colours. Sections, in the order the file reads:
+//   Making                  To, ToAlpha, Float, DelayedCall
+//   Transform shortcuts     moves, scales, rotations, punches and shakes
+//   Settings                ease, delay, loops, time base, relative and from values, callbacks
+//   Control                 Kill, Complete, Pause, Play, Rewind, Restart, Goto
+//   State                   duration, elapsed time, waits for sequences
+//   By target               finding, killing and completing the tweens of one target
+
 #include "engine/tween/Tween.h"
 
 #include <cmath>
