@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "app/DemoScene.h"
@@ -16,6 +17,7 @@
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/RunReport.h"
 #include "elements/WinZone.h"
+#include "level/LevelChecker.h"
 #include "play/CurrentLevelStore.h"
 #include "play/ProgressLoaderSaver.h"
 #include "engine/render/SpriteCache.h"
@@ -387,6 +389,10 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
     engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
     engine::Random::Seed(tools.seed);
     return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
+  }
+  if (options.checkLevels) {
+    engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+    return LevelChecker::Run(options.checkLevelsDir, std::cout);
   }
   // Listens from the start, so that nothing the start-up logs or plays is missed.
   std::unique_ptr<RunReport> report = options.report.empty() ? nullptr : std::make_unique<RunReport>();

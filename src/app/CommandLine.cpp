@@ -8,7 +8,7 @@ namespace {
 
 struct OptionSpec {
   const char* name;
-  const char* argument;  // nullptr for flags
+  const char* argument;  // nullptr for flags; "[X]" when the value may be left out
   const char* help;
   std::function<bool(CommandLineOptions&, const std::string&)> apply;  // false: bad argument
 };
@@ -75,6 +75,12 @@ const std::vector<OptionSpec>& Options() {
        [](CommandLineOptions& o, const std::string& v) { return !(o.report = v).empty(); }},
       {"--autoplay", nullptr, "play the story levels from their packaged solutions",
        [](CommandLineOptions& o, const std::string&) { return o.autoplay = true; }},
+      {"--check-levels", "[DIR]", "check the packaged levels, or the level files under DIR, and exit",
+       [](CommandLineOptions& o, const std::string& v) {
+         o.checkLevels = true;
+         o.checkLevelsDir = v;
+         return true;
+       }},
       {"--version", nullptr, "print the version and exit",
        [](CommandLineOptions& o, const std::string&) { return o.version = true; }},
       {"--help", nullptr, "print this help and exit",
@@ -99,7 +105,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     for (auto& s : Options())
       if (arg == s.name) spec = &s;
     if (!spec) return {false, "unknown option '" + args[i] + "'", {}};
-    if (spec->argument && !inlineValue) {
+    bool optionalValue = spec->argument && spec->argument[0] == '[';
+    if (optionalValue && !inlineValue) {
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
+    } else if (spec->argument && !inlineValue) {
       if (i + 1 >= args.size()) return {false, std::string("option ") + spec->name + " needs " + spec->argument, {}};
       value = args[++i];
     } else if (!spec->argument && inlineValue) {

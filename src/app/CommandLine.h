@@ -26,6 +26,8 @@ struct CommandLineOptions {
   std::string replay;  // play this replay file's input; "" for none
   std::string report;  // write the run report here on exit ("-": standard output); "" for none
   bool autoplay = false;  // play the story levels from their packaged solutions
+  bool checkLevels = false;  // check level files and exit
+  std::string checkLevelsDir;  // "" for the packaged levels
   bool version = false;
   bool help = false;
 };

@@ -190,6 +190,11 @@ std::vector<LevelChecker::Problem> LevelChecker::CheckDirectory(const fs::path& 
 }
 
 int LevelChecker::Run(const fs::path& dir, std::ostream& out) {
+  std::error_code ec;
+  if (!dir.empty() && !fs::is_directory(dir, ec)) {
+    out << dir.string() << ": not a directory\n";
+    return 2;
+  }
   int levels = 0;
   std::vector<Problem> problems = dir.empty() ? CheckPackaged(&levels) : CheckDirectory(dir, &levels);
   for (const Problem& p : problems) {

@@ -21,7 +21,7 @@ class LevelChecker {
 
   // Every packaged level (assets/Blueprints), or every level file under `dir` when it is not
   // empty. Writes one line per problem and a summary to `out`; gives the process exit code:
-  // 0 when no level has an error, 1 otherwise.
+  // 0 when no level has an error, 1 otherwise, 2 when `dir` is not a directory.
   static int Run(const std::filesystem::path& dir, std::ostream& out);
 
   // The same without printing.

@@ -49,6 +49,27 @@ TEST(CommandLineTest, ParsesTheReplayOptions) {
   EXPECT_TRUE(ParseCommandLine({"--replay", "a.replay", "--record", "b.replay"}).ok);  // recorded again
 }
 
+TEST(CommandLineTest, CheckLevelsTakesAnOptionalDirectory) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string dir;
+    bool headless;
+  } cases[] = {
+      {{"--check-levels"}, "", false},
+      {{"--check-levels", "levels/World004"}, "levels/World004", false},
+      {{"--check-levels=mine"}, "mine", false},
+      {{"--check-levels", "--headless"}, "", true},  // the next option is not a directory
+  };
+  for (const Case& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.checkLevels);
+    EXPECT_EQ(r.options.checkLevelsDir, c.dir);
+    EXPECT_EQ(r.options.headless, c.headless);
+  }
+  EXPECT_FALSE(ParseCommandLine({}).options.checkLevels);
+}
+
 TEST(CommandLineTest, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--nope"},          {"--frames"},          {"--frames", "ten"}, {"--frames", "-3"},

@@ -88,4 +88,13 @@ TEST_F(LevelCheckerTest, ChecksEveryLevelFileUnderADirectory) {
   EXPECT_EQ(exitCode, 1);
 }
 
+TEST_F(LevelCheckerTest, ADirectoryThatIsNotOneIsNamedWithExitCodeTwo) {
+  userData.Write("plain.json", "{}");
+  for (const std::filesystem::path& dir : {userData.path() / "plain.json", userData.path() / "missing"}) {
+    int exitCode = -1;
+    EXPECT_EQ(Lines(&exitCode, dir), dir.string() + ": not a directory\n");
+    EXPECT_EQ(exitCode, 2) << dir;
+  }
+}
+
 }  // namespace
