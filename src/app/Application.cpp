@@ -17,6 +17,7 @@
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/RunReport.h"
 #include "elements/WinZone.h"
+#include "level/BlueprintHolder.h"
 #include "level/LevelChecker.h"
 #include "play/CurrentLevelStore.h"
 #include "play/ProgressLoaderSaver.h"
@@ -348,6 +349,20 @@ bool PrepareReplay(CommandLineOptions& options, RunTools& tools) {
   return true;
 }
 
+// A level that is neither packaged nor in the data dir cannot be played: one line saying so, and
+// what there is instead, rather than an empty scene.
+bool CheckLevelExists(LevelInfo level) {
+  if (BlueprintHolder::DoesLevelExist(level)) return true;
+  std::string name = std::to_string(level.worldNum) + ":" + std::to_string(level.levelNum);
+  std::int32_t count = BlueprintHolder::LevelCountOf(level.worldNum);
+  std::string world = std::to_string(level.worldNum);
+  engine::LogError("There is no level " + name + ": " +
+                   (count > 0 ? "world " + world + " has levels " + world + ":0 to " + world + ":" +
+                                    std::to_string(count - 1)
+                              : "there is no world " + world));
+  return false;
+}
+
 }  // namespace
 
 void InitializeGame(const CommandLineOptions& options, const char* argv0) {
@@ -400,6 +415,11 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
   if (!PrepareReplay(options, tools)) {
     if (report) report->Write(options.report);
     return 1;
+  }
+  if (options.level && !CheckLevelExists(*options.level)) {
+    if (report) report->Write(options.report);
+    // Asked for on the command line: a usage error; named by a replay file: a bad file.
+    return given.level ? 2 : 1;
   }
   tools.recordPath = options.record;
   tools.fixedFrames = tools.player || !tools.recordPath.empty();

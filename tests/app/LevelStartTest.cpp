@@ -51,16 +51,27 @@ TEST_F(LevelStartTest, ShowsTheBuiltLevelFramedByTheCamera) {
   EXPECT_EQ(log.Count(engine::LogLevel::error), 0u);
 }
 
-TEST_F(LevelStartTest, AMissingLevelIsReportedAndNothingIsBuilt) {
-  engine::LogCapture log;
-  ASSERT_EQ(RunApplication(Options(LevelInfo(0, 99)), "mulloop"), 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::error, "Should have loaded a blueprint"));
-  auto img = engine::Image::Load((dir.path() / "level.png").string());
-  ASSERT_TRUE(img.has_value());
-  int ground = 0;
-  for (int y = 0; y < img->height(); ++y)
-    for (int x = 0; x < img->width(); ++x) ground += Near(img->GetPixel(x, y), 0x4FC3A1, 12);
-  EXPECT_EQ(ground, 0);
+TEST_F(LevelStartTest, AMissingLevelIsOneLineAndExitCodeTwo) {
+  struct Case {
+    LevelInfo level;
+    const char* line;
+  };
+  const Case cases[] = {
+      {LevelInfo(1, 99), "There is no level 1:99: world 1 has levels 1:0 to 1:15"},
+      {LevelInfo(99, 99), "There is no level 99:99: there is no world 99"},
+      {LevelInfo(0, 1000000), "There is no level 0:1000000: world 0 has levels 0:0 to 0:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    engine::LogCapture log;
+    EXPECT_EQ(RunApplication(Options(c.level), "mulloop"), 2);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, engine::LogLevel::error);
+    EXPECT_EQ(log.entries()[0].message.rfind(c.line, 0), 0u) << log.entries()[0].message;
+    // Nothing ran: no picture, and the save slot does not move to the missing level.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "level.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "settings.json"));
+  }
 }
 
 }  // namespace
