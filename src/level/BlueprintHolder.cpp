@@ -64,8 +64,13 @@ void BlueprintHolder::InitialiseFromResources() {
     _loadedWorlds.push_back(world.worldInfo);
     _levelCount[world.worldInfo.worldNum] = static_cast<std::int32_t>(world.blueprints.size());
   }
-  for (World& world : pack.worlds)
-    for (const std::shared_ptr<Blueprint>& blueprint : world.blueprints) AddToHolder(blueprint);
+  for (World& world : pack.worlds) {
+    // A second blueprint of a level is not held, so it must not count as one more level either:
+    // story play would move on to a number that has no blueprint.
+    std::int32_t held = 0;
+    for (const std::shared_ptr<Blueprint>& blueprint : world.blueprints) held += AddToHolder(blueprint);
+    _levelCount[world.worldInfo.worldNum] = held;
+  }
 }
 
 void BlueprintHolder::InitialiseFromFiles() {

@@ -22,6 +22,8 @@ constexpr Kind LEVEL{"level"};
 constexpr Kind WORLD{"world"};
 constexpr Kind WORLD_PACK{"world pack"};
 
+constexpr const char* LEVEL_EXTENSION = ".json";
+
 bool IsFile(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -327,13 +329,24 @@ WorldPack LevelLoaderSaver::LoadAllWorldsFromResources(std::int32_t maxWorld) {
   WorldPack pack;
   pack.worldPackInfo = LoadWorldPackInfoFromResources().value_or(WorldPackInfo{});
   for (std::int32_t n = 0; n < maxWorld; ++n) {
-    std::vector<std::string> assets = engine::Resources::List(GetWorldDirectoryResources(n));
-    if (assets.empty()) continue;
+    std::string dir = GetWorldDirectoryResources(n);
+    // Only .json files are levels: a backup ("Blueprint003.json.bak"), a note or a desktop's
+    // index file beside them would otherwise be read as one more level, or as a level twice.
+    std::vector<std::string> files, ignored;
+    for (std::string& file : engine::Resources::ListFileNames(dir))
+      (fs::path(file).extension() == LEVEL_EXTENSION ? files : ignored).push_back(std::move(file));
+    if (!ignored.empty()) {
+      std::string names;
+      for (const std::string& file : ignored) names += (names.empty() ? "" : ", ") + file;
+      engine::LogWarning("Ignored files that are not levels in " + dir + ": " + names);
+    }
+    if (files.empty()) continue;
     World world;
     world.folderNum = n;
-    for (const std::string& asset : assets) {
-      std::string name = asset.substr(asset.find_last_of('/') + 1);
-      std::optional<std::string> text = engine::Resources::LoadText(asset);
+    for (const std::string& file : files) {
+      std::string name = fs::path(file).stem().string();
+      std::string asset = dir + "/" + name;
+      std::optional<std::string> text = engine::Resources::LoadText(dir + "/" + file);
       bool isWorldInfo = name == "worldInfo";
       if (!text) {
         engine::LogError(std::string("Failed to read ") + (isWorldInfo ? "world" : "level") +

@@ -47,7 +47,8 @@ class LevelLoaderSaver {
   static std::optional<WorldPackInfo> LoadWorldPackInfoFromFile();
   static bool SaveWorldPackInfoToFile(const WorldPackInfo& worldPackInfo);
 
-  // Worlds 0 to maxWorld - 1 of the packaged resources. A bad asset is logged and left out.
+  // Worlds 0 to maxWorld - 1 of the packaged resources: the .json files of each world directory
+  // (other files are named in one warning). A bad asset is logged and left out.
   static WorldPack LoadAllWorldsFromResources(std::int32_t maxWorld);
   static std::optional<WorldPackInfo> LoadWorldPackInfoFromResources();
 

@@ -100,6 +100,8 @@ TEST_F(PackagedMode, TwoPackagedLevelsWithOneIdentityKeepTheFirst) {
   EXPECT_EQ(BlueprintHolder::GetBlueprint({0, 0})->blueprintInfo.title, "first");
   EXPECT_EQ(BlueprintHolder::loadedLevels().size(), 1u);
   EXPECT_TRUE(Logged(LogLevel::error, "Already holding this blueprint"));
+  // The second copy is no level of its own: story play must not move on to a level 0:1.
+  EXPECT_EQ(BlueprintHolder::LevelCountOf(0), 1);
 }
 
 TEST_F(PackagedMode, ALevelThatIsNotHeldIsReadFromTheUserDataDirectory) {

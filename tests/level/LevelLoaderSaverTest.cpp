@@ -261,6 +261,29 @@ TEST_F(LevelLoaderSaverTest, ReadsThePackagedWorlds) {
   EXPECT_TRUE(log.ContainsSubstring("Failed to parse level from: Blueprints/World003/broken (not valid JSON"));
 }
 
+TEST_F(LevelLoaderSaverTest, OnlyJsonFilesArePackagedLevels) {
+  WritePackInfo(5);
+  WritePackagedWorld(1, 4, 5);
+  // A backup named like the level it copies, a note, a desktop's index file, a text copy.
+  assets.Write("Blueprints/World001/Level3.json.bak", BlueprintJson({1, 3}));
+  assets.Write("Blueprints/World001/README.md", "# notes");
+  assets.Write("Blueprints/World001/.DS_Store", std::string("\0\0\0\1Bud1", 8));
+  assets.Write("Blueprints/World001/Level2.txt", BlueprintJson({1, 9}));
+  // A directory of strays only is no world.
+  assets.Write("Blueprints/World002/Blueprint000.json.orig", BlueprintJson({2, 0}));
+
+  WorldPack pack = LevelLoaderSaver::LoadAllWorldsFromResources(20);
+  ASSERT_EQ(pack.worlds.size(), 1u);
+  ASSERT_EQ(pack.worlds[0].blueprints.size(), 4u);
+  for (int l = 0; l < 4; ++l) EXPECT_EQ(pack.worlds[0].blueprints[l]->levelInfo, LevelInfo(1, l));
+  EXPECT_EQ(log.Count(LogLevel::error), 0u) << AllLogged();
+  EXPECT_EQ(log.Count(LogLevel::warning), 2u) << AllLogged();
+  EXPECT_TRUE(Logged(LogLevel::warning, "Ignored files that are not levels in Blueprints/World001: "
+                                        ".DS_Store, Level2.txt, Level3.json.bak, README.md"));
+  EXPECT_TRUE(Logged(LogLevel::warning,
+                     "Ignored files that are not levels in Blueprints/World002: Blueprint000.json.orig"));
+}
+
 TEST_F(LevelLoaderSaverTest, MissingPackagedWorldPackInfo) {
   WritePackagedWorld(0, 1, 10);
   WorldPack pack = LevelLoaderSaver::LoadAllWorldsFromResources(20);

@@ -109,6 +109,17 @@ std::vector<std::string> Resources::List(const std::string& dir) {
   return result;
 }
 
+std::vector<std::string> Resources::ListFileNames(const std::string& dir) {
+  std::vector<std::string> result;
+  for (const fs::path& file : Entries(Paths::AssetsDir() / Trim(dir),
+                                      [](const fs::directory_entry& e, std::error_code& ec) {
+                                        return e.is_regular_file(ec);
+                                      }))
+    result.push_back(file.filename().string());
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
 std::vector<std::string> Resources::ListDirectories(const std::string& dir) {
   std::vector<std::string> result;
   for (const fs::path& sub : Entries(Paths::AssetsDir() / Trim(dir),

@@ -26,6 +26,9 @@ class Resources {
   // Asset paths (without extension, relative to the assets dir) of the files directly in `dir`,
   // in byte order, each name once even when it comes with several extensions.
   static std::vector<std::string> List(const std::string& dir);
+  // Names with their extensions ("Blueprint003.json.bak") of the files directly in `dir`, in
+  // byte order; for readers that must tell "a.json" from "a.json.bak" or "a.txt".
+  static std::vector<std::string> ListFileNames(const std::string& dir);
   // Names of the subdirectories of `dir`, in byte order.
   static std::vector<std::string> ListDirectories(const std::string& dir);
 };

@@ -52,6 +52,14 @@ TEST_F(ResourcesTest, ListIsOrdinalAndListsEachNameOnce) {
   EXPECT_EQ(Resources::List("a.json"), Strings{}) << "a file is not a directory";
 }
 
+TEST_F(ResourcesTest, ListFileNamesKeepsEveryExtension) {
+  EXPECT_EQ(Resources::ListFileNames("World002"),
+            (Strings{"level1.json", "level1.txt", "level10.json", "level2.json", "worldInfo.json"}));
+  EXPECT_EQ(Resources::ListFileNames("/World002/"), Resources::ListFileNames("World002"));
+  EXPECT_EQ(Resources::ListFileNames("exact"), (Strings{"c", "c.json"}));
+  EXPECT_EQ(Resources::ListFileNames("World999"), Strings{});
+}
+
 TEST_F(ResourcesTest, ListDirectoriesIsOrdinal) {
   EXPECT_EQ(Resources::ListDirectories(""), (Strings{"World002", "World010", "bin", "exact"}));
   EXPECT_EQ(Resources::ListDirectories("World002"), Strings{"Nested"});
