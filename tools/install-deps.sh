@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa
+  python3 python3-jsonschema
 )
 
 missing=()
