@@ -152,6 +152,15 @@ void Bubble::MoveStep() {
   else
     _velocityBeforeCollision = _rb->velocity();
 
+  // A fresh spawn waits for its first shot: no wall grab, no slide, no drift in a current, whatever
+  // the last life left in the run direction. It still knows when it is in water.
+  if (_isWaitingForShot) {
+    _rb->SetVelocity(Vector2(0, 0));
+    _rb->SetAngularVelocity(0);
+    WaterStep(false);
+    return;
+  }
+
   // 3
   if (_isJumping) _runDirection = static_cast<int>(SignOf(_velocityBeforeCollision.x));
 
@@ -181,7 +190,7 @@ void Bubble::MoveStep() {
   _isSlippery = block && block->isSlippery;
 
   // 7
-  if (WaterStep()) return;
+  if (WaterStep(true)) return;
 
   // 8
   attached = attachedToTransform();
@@ -207,7 +216,7 @@ void Bubble::MoveStep() {
   }
 }
 
-bool Bubble::WaterStep() {
+bool Bubble::WaterStep(bool applyCurrent) {
   Vector2 centre = position();
   Collider2D* water = waterLayer ? engine::Physics2D::OverlapPoint(centre, waterLayer) : nullptr;
   if (water) {
@@ -215,7 +224,7 @@ bool Bubble::WaterStep() {
     _isInWater = water->gameObject().GetComponentInParent<Water>();
     _isOffCourse = true;
     if (_airTime > swimCooldown) ResetJumps();
-    if (attachedToTransform()) return true;
+    if (attachedToTransform() || !applyCurrent) return true;
     // The current is a force over the whole step; the physics integrates it over the step's length,
     // so it must not be scaled by that length again (slow motion shrinks the step).
     if (Water* w = _isInWater.Get()) _rb->AddForce(w->GetCurrent(), engine::ForceMode2D::force);
@@ -368,6 +377,9 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
     return;
   }
 
+  // Before the first shot only hazards count: a spawn beside a wall or on a floor stays put.
+  if (_isWaitingForShot) return;
+
   // 3: a bouncy face rebounds by its own material.
   if (Bouncy* bouncy = other->gameObject().GetComponent<Bouncy>(); bouncy && collision.contactCount > 0) {
     if (Vector2::Angle(collision.GetContact(0).normal, bouncy->direction) < bouncy->inAngleFromDirection) {
@@ -398,7 +410,7 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Bubble::OnTriggerEnter2D(Collider2D& other) {
-  if (other.tag() != "StickySpecial") return;
+  if (other.tag() != "StickySpecial" || _isWaitingForShot) return;
   SoftReset();
   PlaceAt(other.transform().position());
   if (StickySpecial* pad = other.gameObject().GetComponent<StickySpecial>()) _currentGravityScale = pad->gravity;
@@ -509,6 +521,7 @@ bool Bubble::Jump(Vector2 impulse) {
   if (_isDead) return false;
   _airTime = 0;
   _isJumping = true;
+  _isWaitingForShot = false;
   _totalShots += 1;
   JumpSilent(impulse);
   _isOffCourse = false;
@@ -524,6 +537,7 @@ bool Bubble::Jump(Vector2 impulse) {
 
 bool Bubble::SetInAirVelocityY(float yVel) {
   if (_isDead) return false;
+  _isWaitingForShot = false;
   if (_rb) _rb->SetVelocity(Vector2(_rb->velocity().x, yVel));
   if (BubbleParticles::instance) BubbleParticles::instance->Emit(10, position());
   _isOffCourse = true;
@@ -603,6 +617,9 @@ void Bubble::Spawn(Vector2 spawnPosition) {
   _isDead = false;
   _isWinning = false;
   _isOffCourse = true;
+  _isWaitingForShot = true;
+  // The last life's arc must not make this one's first frames look like the top of an arc.
+  _positionHistory.clear();
   SoftReset();
   if (_animateBubble) _animateBubble->Fade(true);
   PlaceAt(spawnPosition);
@@ -622,6 +639,7 @@ void Bubble::HardReset() {
   _isDead = false;
   _isWinning = false;
   _isOffCourse = true;
+  _isWaitingForShot = true;
   SoftReset();
 }
 

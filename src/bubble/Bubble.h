@@ -147,6 +147,8 @@ class Bubble : public engine::Behaviour {
   float timeOfUnattach() const { return _timeOfUnattach; }
   bool isOffCourse() const { return _isOffCourse; }
   bool isJumping() const { return _isJumping; }
+  // Spawned and not shot yet: the bubble hangs still, whatever is beside it.
+  bool isWaitingForShot() const { return _isWaitingForShot; }
   float airTime() const { return _airTime; }
   engine::Vector2 localPositionOnAttach() const { return _localPositionOnAttach; }
   const std::vector<engine::Vector2>& positionHistory() const { return _positionHistory; }
@@ -162,7 +164,7 @@ class Bubble : public engine::Behaviour {
  private:
   void MoveStep();
   // The water part of the step; true when the step ends there.
-  bool WaterStep();
+  bool WaterStep(bool applyCurrent);
   // Surface travel; false when the bubble let go (no move this step).
   bool WallStep(float dt);
   bool FloorStep(float dt);
@@ -196,6 +198,7 @@ class Bubble : public engine::Behaviour {
   bool _didAttachOrBounceThisFrame = false;
   bool _isOffCourse = true;
   bool _isJumping = false;
+  bool _isWaitingForShot = false;
   float _airTime = 0;
   std::vector<engine::Vector2> _positionHistory;
 };

@@ -19,6 +19,7 @@
 #include "support/PathsGuard.h"
 #include "support/TempDir.h"
 #include "BuildPaths.h"
+#include "StoryLevels.h"
 
 namespace {
 
@@ -30,17 +31,7 @@ struct Solution {
   bool allGems;
 };
 
-// The story worlds' levels, from the packaged blueprint folders (world 0 is for development).
-std::vector<LevelInfo> StoryLevels() {
-  std::vector<LevelInfo> levels;
-  for (int world = 1; world < 100; ++world) {
-    std::filesystem::path dir = ASSETS / "Blueprints" / ("World" + LevelJson::ThreeDigits(world));
-    if (!std::filesystem::is_directory(dir)) break;
-    for (int level = 0; std::filesystem::exists(dir / ("Blueprint" + LevelJson::ThreeDigits(level) + ".json")); ++level)
-      levels.push_back(LevelInfo(world, level));
-  }
-  return levels;
-}
+std::vector<LevelInfo> StoryLevels() { return PackagedStoryLevels(); }
 
 std::filesystem::path SolutionFile(LevelInfo level, bool allGems) {
   return ASSETS / "Solutions" / ("World" + LevelJson::ThreeDigits(level.worldNum)) /

@@ -185,3 +185,53 @@ TEST_F(BubbleLifeCycle, HideAwayLetsGoOfTheSurfaceAndMovesTheBubbleOutOfView) {
   h.Frames(10);
   EXPECT_FLOAT_EQ(h.bubble().position().y, at.y);  // hidden: it does not move by itself
 }
+
+// A fresh spawn hangs where it was put until the first shot: walls within reach of the edge-grab
+// probe on either side, a floor right under it or a pad around it change nothing, whichever way the
+// last life was heading when it ended.
+TEST_F(BubbleLifeCycle, ASpawnedBubbleHangsStillUntilTheFirstShotWhateverIsBesideIt) {
+  struct Case {
+    const char* name;
+    Vector2 spawn;     // into the shaft, onto its floor, or off the pad's centre
+    bool dieFirst;     // a first life that flew left into the hazard column
+  } cases[] = {
+      {"walls both sides, first life", {4.5f, 2.5f}, false},
+      {"walls both sides, after a flight to the left", {4.5f, 2.5f}, true},
+      {"resting on the shaft's floor", {4.5f, 2.0f + 0.3f}, true},
+      {"off the centre of a sticky pad", {7.3f, 2.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    PlayHarness h({
+        "X.........",
+        "X.........",
+        "X..#.#....",
+        "X..#.#.P..",
+        "X..###....",
+        "XXXXXXXXXX",
+    });
+    if (c.dieFirst) {
+      h.Spawn(h.CellCentre(2, 1));
+      h.bubble().Jump({-6, 0});
+      ASSERT_GT(h.RunUntil([&] { return h.CountEvent("OnDie") > 0; }, 120), 0);
+      ASSERT_EQ(h.bubble().runDirection(), -1);
+    }
+    h.Spawn(c.spawn);
+    h.ClearRecords();
+    h.Frames(120);
+    // (Within the hair Box2D keeps between touching shapes.)
+    EXPECT_NEAR(h.bubble().position().x, c.spawn.x, 0.01f);
+    EXPECT_NEAR(h.bubble().position().y, c.spawn.y, 0.01f);
+    EXPECT_FALSE(h.bubble().isAttached());
+    EXPECT_EQ(h.CountEvent("OnAttach"), 0);
+    EXPECT_EQ(h.CountEvent("OnStickSpecial"), 0);
+    EXPECT_EQ(h.CountEvent("OnDie"), 0);
+    EXPECT_EQ(h.audio.CountEvent("bub_max_height"), 0u);
+    // The first shot sets it going as usual.
+    ASSERT_TRUE(h.bubble().Jump({0, 4}));
+    EXPECT_FALSE(h.bubble().isWaitingForShot());
+    h.Frames(5);
+    EXPECT_GT(h.bubble().position().y, c.spawn.y + 0.2f);
+  }
+}

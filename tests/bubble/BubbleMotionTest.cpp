@@ -137,15 +137,25 @@ TEST_F(BubbleMotion, AFreeBubbleOffCourseGrabsAWallBehindItUnlessItIsSuperBouncy
     PlayHarness h({
         w + "......",
         w + "......",
+        w + "#.....",
         w + "......",
     });
-    // Hanging still after a spawn: off course, not in a jump, run direction +1, so the probe looks left.
-    h.Spawn({1.8f, 1.5f});
+    // It lands on the ledge beside the wall, and the ledge goes: it drops off course, not in a
+    // jump, with run direction +1, so the probe looks left.
+    h.Spawn({1.8f, 2.5f});
+    ASSERT_TRUE(Land(h));
+    h.ClearRecords();
+    h.BlockAt(1, 2)->SetActive(false);
+    ASSERT_GT(h.RunUntil([&] { return !h.bubble().isAttached(); }, 5), 0);
+    ASSERT_TRUE(h.bubble().isOffCourse());
+    ASSERT_FALSE(h.bubble().isJumping());
+    ASSERT_EQ(h.bubble().runDirection(), 1);
     h.Frame();
     EXPECT_EQ(h.bubble().isAttached(), c.grabs);
     if (c.grabs) {
       EXPECT_NEAR(h.bubble().position().x, 1 + BubbleTemplate::RADIUS + Bubble::ATTACH_GAP, 1e-4f);
       EXPECT_EQ(h.CountEvent("OnHitWall"), 1);
+      EXPECT_EQ(&h.bubble().attachedToTransform()->gameObject(), h.BlockAt(0, 1));
     }
   }
 }
@@ -341,10 +351,11 @@ TEST_F(BubbleMotion, TouchingWaterWithTheEdgeGivesTheJumpsBackWithoutEnteringIt)
         "...~~..",
         ".......",
     });
-    // In the air just left of the water's left face at x = 3.
-    h.Spawn({3 - c.gap, 2});
+    // Dropping past the water's left face at x = 3, just left of it.
+    h.Spawn({3 - c.gap, 3.7f});
+    h.bubble().Jump({0, -0.01f});
     h.shotManager()->normalJumps = 0;
-    h.Frames(3);
+    ASSERT_GT(h.RunUntil([&] { return h.bubble().position().y < 2; }, 120), 0);
     EXPECT_EQ(h.shotManager()->normalJumps, c.touches ? ShotTemplate::TOTAL_NORMAL_JUMPS : 0);
     EXPECT_EQ(h.bubble().isInWater(), nullptr);
     EXPECT_EQ(h.audio.CountEvent("bub_water_in"), 0u);

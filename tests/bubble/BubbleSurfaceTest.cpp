@@ -170,6 +170,9 @@ TEST_F(BubbleSurface, ACurrentCarriesASwimmerTheSameWayInSlowMotion) {
     h.Spawn(h.CellCentre(4, 6));
     h.Frames(2);
     ASSERT_NE(h.bubble().isInWater(), nullptr);
+    // Waiting for its first shot it hangs still; a shot of no strength lets the current have it.
+    EXPECT_NEAR(h.bubble().position().y, h.CellCentre(4, 6).y, 1e-4f);
+    h.bubble().Jump({0, 0});
     if (slow) h.shotTimeManager()->SetTimeScale(ShotTimeManager::TimeScale::slow);
     float y0 = h.bubble().position().y;
     float gameSeconds = engine::Time::time;
