@@ -40,7 +40,6 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/StoredSettings.h"
-#include "engine/ui/LocalizedText.h"
 #include "platform/LocalizationManager.h"
 
 namespace {
@@ -48,16 +47,6 @@ namespace {
 constexpr float HEADLESS_FRAME_LENGTH = GameLoop::FIXED_FRAME_LENGTH;
 // Where autoplay starts: the first level of the main story slice.
 constexpr LevelInfo FIRST_STORY_LEVEL{1, 0};
-
-// The UI lives in the engine and knows no game texts; the game lends it its translations. Once
-// per process, however often the game starts in it.
-void ConnectLocalizedTexts() {
-  static bool connected = false;
-  if (connected) return;
-  connected = true;
-  engine::ui::LocalizedText::translator = [](const std::string& term) { return LocalizationManager::Translate(term); };
-  LocalizationManager::OnLocalizeEvent += [] { engine::ui::LocalizedText::RelocalizeAll(); };
-}
 
 void RegisterScenes() {
   engine::SceneManager::RegisterBuilder(DEMO_SCENE, BuildDemoScene);
@@ -372,7 +361,8 @@ void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   engine::StoredSettings::Reload();
   ProgressLoaderSaver::Reset();
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
-  ConnectLocalizedTexts();
+  // The UI lives in the engine and knows no game texts; the game lends it its translations.
+  LocalizationManager::ConnectUi();
   ConnectCurrentLevelToProgress();
   SceneHooks::releaseUnusedAssets = [] { engine::SpriteCache::ReleaseUnused(); };
   RegisterScenes();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/LocalizationParamsProvider.h"
@@ -186,3 +187,11 @@ void LocalizationManager::RemoveParamsProvider(LocalizationParamsProvider* provi
 }
 
 void LocalizationManager::LocalizeAll() { OnLocalizeEvent.Raise(); }
+
+void LocalizationManager::ConnectUi() {
+  engine::ui::LocalizedText::translator = [](const std::string& term) { return Translate(term); };
+  static bool subscribed = false;
+  if (subscribed) return;
+  subscribed = true;
+  OnLocalizeEvent += [] { engine::ui::LocalizedText::RelocalizeAll(); };
+}

@@ -47,4 +47,8 @@ class LocalizationManager {
   // Asks every live text to look its term up again.
   static void LocalizeAll();
   static inline engine::Event<> OnLocalizeEvent;
+
+  // Lends the translations to the UI's localized texts, which are looked up again on every
+  // LocalizeAll. Safe to call at every start of the game.
+  static void ConnectUi();
 };

@@ -5,11 +5,17 @@
 #include "platform/LocalizationManager.h"
 
 void MyLocalizationManager::Awake() {
+  LocalizationManager::ConnectUi();
   LocalizationManager::AddParamsProvider(this);
   LocalizationManager::LocalizeAll();
 }
 
-void MyLocalizationManager::OnDestroy() { LocalizationManager::RemoveParamsProvider(this); }
+void MyLocalizationManager::OnDestroy() {
+  _relocalizeOn.clear();
+  LocalizationManager::RemoveParamsProvider(this);
+}
+
+void MyLocalizationManager::Relocalize() { LocalizationManager::LocalizeAll(); }
 
 std::string MyLocalizationManager::FormatProgress(float fraction) {
   float percent = fraction * 100.0f;

@@ -21,6 +21,7 @@
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/SplashScene.h"
+#include "scenes/WorldColors.h"
 
 using namespace engine;
 
@@ -35,8 +36,8 @@ void BuildFirst(Scene&) {
 
 void BuildDummy(Scene&) { GameObject::Create("Dummy")->AddComponent<InSceneDummy>(); }
 
-// The parts of the game the scenes look to, where they exist: the goal, the shooter and the levels'
-// emoji sequences. Hooks set by someone else are left alone.
+// The parts of the game the scenes look to, where they exist: the goal, the shooter, the world
+// colours and the levels' emoji sequences. Hooks set by someone else are left alone.
 void ConnectSceneHooks() {
   if (!SceneHooks::goalPosition)
     SceneHooks::goalPosition = []() -> std::optional<Vector2> {
@@ -50,6 +51,7 @@ void ConnectSceneHooks() {
       if (shooter) return Vector2(shooter->transform().position());
       return std::nullopt;
     };
+  if (!SceneHooks::currentColor) SceneHooks::currentColor = WorldColors::GetCurrent;
   if (!SceneHooks::emojiSprite)
     SceneHooks::emojiSprite = [](LevelInfo level, bool isPreLevel) -> SpritePtr {
       auto sequence = EmojiSequenceSetSO::Default()->GetSequence(level, isPreLevel);

@@ -23,16 +23,21 @@
 #include "characters/MullooperController.h"
 #include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
+#include "play/InSceneLevelBase.h"
 #include "play/StatsRecorder.h"
 #include "play/Timer.h"
 #include "scenes/CameraManager.h"
 #include "scenes/GameArt.h"
+#include "scenes/HideOnZoom.h"
 #include "scenes/Hole.h"
 #include "scenes/LoadingEmojisController.h"
+#include "scenes/MaskingCamera.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneButton.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/SceneLoader.h"
+#include "scenes/SceneTreeDependent.h"
+#include "scenes/ScreenSizeDependentSprite.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
 #include "scenes/TransitionTemplates.h"
@@ -45,7 +50,9 @@ namespace {
 constexpr Color LEVEL_SKY_TOP = Color::FromRGB(0x3B2A63);
 constexpr Color LEVEL_SKY_BOTTOM = Color::FromRGB(0x1C1330);
 
-// Keeps a backdrop sprite over the whole view of the main camera, wherever it looks.
+// Keeps the backdrop sprite over the whole view of the main camera, wherever it looks: it spans the
+// view's width (fitted by ScreenSizeDependentSprite, again when the view's width changes) and is
+// stretched to its height.
 class BackdropFollowsView : public Behaviour {
  public:
   void LateUpdate() override {
@@ -53,11 +60,21 @@ class BackdropFollowsView : public Behaviour {
     auto* r = GetComponent<SpriteRenderer>();
     if (!cam || !r || !r->sprite) return;
     Vector2 view = cam->viewSize();
+    if (view.x != _fittedWidth) {
+      if (auto* fit = GetComponent<ScreenSizeDependentSprite>()) fit->Fit();
+      _fittedWidth = view.x;
+      _scaleX = transform().localScale().x * OVERLAP;
+    }
     Vector2 size = r->sprite->size();
     Vector3 p = cam->transform().position();
     transform().SetPosition({p.x, p.y, 0});
-    transform().SetLocalScale({view.x / size.x * 1.02f, view.y / size.y * 1.02f, 1});
+    transform().SetLocalScale({_scaleX, view.y / size.y * OVERLAP, 1});
   }
+
+ private:
+  static constexpr float OVERLAP = 1.02f;  // no seam at the view's edges
+  float _fittedWidth = -1;
+  float _scaleX = 1;
 };
 
 }  // namespace
@@ -72,6 +89,12 @@ void LevelScene::Awake() {
     // The iris opens on the start block, where the shooter stands.
     if (Hole* h = hole.Get())
       if (auto start = TilePosition(BlockType::start)) h->transform().SetPosition({start->x, start->y, 0});
+    // The mask's snapshot takes in the whole level.
+    if (MaskingCamera* m = maskingCamera.Get(); m && _area.width > 0) {
+      Vector3 p = m->transform().position();
+      m->transform().SetPosition({_area.x + _area.width / 2, _area.y + _area.height / 2, p.z});
+      if (auto* cam = m->GetComponent<Camera>()) cam->orthographicSize = std::max(_area.height, _area.width / cam->aspect()) / 2;
+    }
   });
   // One level scene at a time: its screen and its area go with it.
   _onVisible = Subscription(OnSceneVisible, [this] {
@@ -153,6 +176,7 @@ void LevelScene::Build(Scene&) {
   auto* backdrop = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
   backdrop->sprite = GameArt::Gradient(LEVEL_SKY_TOP, LEVEL_SKY_BOTTOM);
   backdrop->sortingLayerName = "Background";
+  backdrop->gameObject().AddComponent<ScreenSizeDependentSprite>();
   backdrop->gameObject().AddComponent<BackdropFollowsView>();
 
   LevelRig rig = LevelRig::Create();
@@ -162,6 +186,19 @@ void LevelScene::Build(Scene&) {
 
   Hole* hole = TransitionTemplates::BuildHole();
 
+  // A snapshot of the level for the materials that take its shape as a mask; off but for the one
+  // frame after each change of the level.
+  GameObject* maskObject = GameObject::Create("MaskingCamera", nullptr, false);
+  maskObject->transform().SetLocalPosition({0, 0, -10});
+  auto* maskCam = maskObject->AddComponent<Camera>();
+  maskCam->backgroundColor = Color::clear();
+  maskCam->depth = -1;
+  auto* masking = maskObject->AddComponent<MaskingCamera>();
+  masking->renderTextureName = LEVEL_MASK_TEXTURE;
+  masking->textureName = LEVEL_MASK_TEXTURE;
+  masking->applyMaterial = levelMask;
+  maskObject->SetActive(true);
+
   ScreenFrame frame = ScreenLayout::CreateFrame("LevelUI", Backdrop::none);
   RectTransform* column = frame.content;
   Canvas* canvas = frame.canvas;
@@ -169,7 +206,10 @@ void LevelScene::Build(Scene&) {
   SceneButton* back = ScreenLayout::CreateBackButton(column, true);
   back->goUpSceneHierarchy = 2;
   back->onlyClickableInThisScene = &SceneAssets::LevelBase();
-  Button* pause = DefaultControls::CreateButton(&column->transform(), "Pause", ScreenLayout::BACK_BUTTON_SIZE);
+  // Back and Pause step aside while the iris closes on the goal and come back with the next bubble.
+  back->gameObject().AddComponent<HideOnZoom>()->button = back->GetComponent<Button>();
+  Button* pause = DefaultControls::CreateButton(&column->transform(), "", ScreenLayout::BACK_BUTTON_SIZE);
+  ScreenLayout::Localize(pause, "Level/Pause");
   pause->gameObject().SetName("Pause");
   RectTransform* pauseRect = pause->rectTransform();
   pauseRect->SetAnchors({1, 1}, {1, 1});
@@ -181,7 +221,7 @@ void LevelScene::Build(Scene&) {
   pauseButton->triggerOnPause = true;
   pauseButton->triggerOnButton = "Start";
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
-  Timer::Create();
+  pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
 
   GameObject* playObject = GameObject::Create("Play", nullptr, false);
 
@@ -194,6 +234,7 @@ void LevelScene::Build(Scene&) {
   // Shown while one level makes way for the next.
   controller->lodingEmojisController = TransitionTemplates::BuildLoadingEmojis();
   controller->canvas = canvas;
+  controller->maskingCamera = masking;
   controller->objectsToControl = BuildPlay(generator, &playObject->transform());
   controller->statsRecorder = playObject->GetComponentInChildren<StatsRecorder>(true);
   controller->playType = playTypeWhenAlone;
@@ -211,4 +252,17 @@ void LevelScene::Build(Scene&) {
   controllerObject->SetActive(true);
 }
 
-void LevelScene::BuildBase(Scene&) { GameObject::Create("LevelBase")->AddComponent<InSceneDummy>(); }
+// What the level shows only while it is played: the timers, which also make way for the
+// completion screen.
+void LevelScene::BuildBase(Scene&) {
+  GameObject* controllerObject = GameObject::Create("LevelBase", nullptr, false);
+  auto* base = controllerObject->AddComponent<InSceneLevelBase>();
+  Timer* timer = Timer::Create();
+  timer->gameObject().SetActive(false);
+  base->objectsToEnable = {Ref<GameObject>(&timer->gameObject())};
+  auto* beside = controllerObject->AddComponent<SceneTreeDependent>();
+  beside->dependent = Ref<GameObject>(&timer->gameObject());
+  beside->dependOnSceneSO = &SceneAssets::Complete();
+  beside->inverselyDependent = true;
+  controllerObject->SetActive(true);
+}

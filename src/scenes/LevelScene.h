@@ -9,6 +9,7 @@
 #include "level/LevelInfo.h"
 #include "play/InSceneLevel.h"
 #include "play/PlayType.h"
+#include "scenes/MaskMaterial.h"
 
 namespace engine {
 class Scene;
@@ -16,6 +17,7 @@ class Scene;
 namespace engine::ui {
 class Canvas;
 }
+class MaskingCamera;
 
 // The level scene: level play shows, hides and moves it on; this adds the scene's own parts: the
 // bubble with its aiming rig, the spawner and stats, the level's screen (back, pause, timers), and
@@ -24,6 +26,10 @@ class LevelScene : public InSceneLevel {
  public:
   static constexpr float AREA_MARGIN = 0.25f;  // world units of backdrop shown around a level
   static constexpr float RESPAWN_TIME = 0.6f;  // game seconds between a death and the next spit
+  static constexpr const char* LEVEL_MASK_TEXTURE = "LevelMask";
+
+  // The material the level's snapshot goes to, under LEVEL_MASK_TEXTURE.
+  static inline MaskMaterialPtr levelMask = std::make_shared<MaskMaterial>();
 
   // What the scene plays when it is started on its own (`mulloop --level`).
   static inline LevelInfo levelWhenAlone{1, 0};
@@ -32,6 +38,7 @@ class LevelScene : public InSceneLevel {
   static inline bool screenshotTour = false;
 
   engine::Ref<engine::ui::Canvas> canvas;
+  engine::Ref<MaskingCamera> maskingCamera;
 
   bool isShown() const { return instance == this; }
   // The world position of the first block of that type in the current section.

@@ -7,9 +7,16 @@
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/AnalyticsManager.h"
+#include "platform/AppleTvControllerManager.h"
 #include "platform/Audio.h"
 #include "platform/FeaturesManager.h"
 #include "platform/HapticsManager.h"
+#include "platform/LocalizationManager.h"
+#include "platform/MyLocalizationManager.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "play/SetInitialCurrentLevel.h"
 #include "scenes/ApplicationManager.h"
 #include "scenes/CameraManager.h"
 #include "scenes/ExtraSplash.h"
@@ -36,6 +43,17 @@ void MainScene::Build(Scene& scene) {
   GameObject::Create("FeaturesManager")->AddComponent<FeaturesManager>()->ApplyShippedSwitches();
   GameObject::Create("Audio")->AddComponent<Audio>();
   GameObject::Create("HapticsManager")->AddComponent<HapticsManager>();
+  GameObject::Create("AppleTvControllerManager")->AddComponent<AppleTvControllerManager>();
+  GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  // The language is chosen at every start: the stored choice, else the system's.
+  LocalizationManager::Load();
+  MyLocalizationManager::currentLevelNum = [] { return CurrentLevel::levelInfo().levelNum; };
+  if (!MyLocalizationManager::totalPercentage)
+    MyLocalizationManager::totalPercentage = [] { return ProgressLoaderSaver::GetTotalProgress().totalPercentage; };
+  auto* localization = GameObject::Create("MyLocalizationManager")->AddComponent<MyLocalizationManager>();
+  localization->RelocalizeOn(CurrentLevel::OnChangeCurrentLevel);
+  localization->RelocalizeOn(ProgressLoaderSaver::OnCompleteLevel);
+  localization->RelocalizeOn(ProgressLoaderSaver::OnChangeSaveFile);
   ui::DefaultControls::CreateEventSystem();
 
   TransitionTemplates::BuildTransitionCanvas();
@@ -54,6 +72,8 @@ void MainScene::Build(Scene& scene) {
 
   OnBuild.Raise(scene);
 
+  // Before the loader announces the first load, which it answers with the first level and slice.
+  GameObject::Create("SetInitialCurrentLevel")->AddComponent<SetInitialCurrentLevel>();
   GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
 
   GameObject* loaderObject = GameObject::Create("SceneLoader", nullptr, false);

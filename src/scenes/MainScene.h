@@ -6,7 +6,8 @@ class Scene;
 }
 
 // The root scene, loaded for the whole run: the main camera, the feature switches, the sound and
-// haptics facades, the event system, the transition overlay, the extra splash screens, the
+// haptics facades, the controller tracking, analytics, the localization parameters, the event
+// system, the transition overlay, the extra splash screens, the first level's choice, the
 // application manager and the scene loader with the tree.
 class MainScene {
  public:

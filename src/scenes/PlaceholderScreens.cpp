@@ -58,12 +58,12 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
   subtitle->SetColor(Color::FromRGB(0x5B6483));
   float y = over ? PANEL_FIRST_BUTTON_Y : FIRST_BUTTON_Y;
   for (const Link& link : screen.links) {
-    ScreenLayout::CreateSceneButton(frame.content, link.label, y, link.gotoScene, link.doTransition);
+    ScreenLayout::CreateSceneButton(frame.content, link.name, link.term, y, link.gotoScene, link.doTransition);
     y -= BUTTON_SPACING;
   }
   if (screen.hasBackButton && over) {
     // On a panel the way back is one of its buttons.
-    SceneButton* back = ScreenLayout::CreateSceneButton(frame.content, screen.backLabel, y, nullptr,
+    SceneButton* back = ScreenLayout::CreateSceneButton(frame.content, "Back", screen.backTerm, y, nullptr,
                                                         screen.backWithTransition);
     back->gameObject().SetName("Back");
     back->goUpSceneHierarchy = 1;
@@ -82,22 +82,22 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
 }
 
 void PlaceholderScreens::BuildMenu(Scene&) {
-  Build({"Mulloop",
-         "Main menu",
-         {{"Play", &SceneAssets::LevelSelect()},
-          {"Settings", &SceneAssets::Settings(), false},
-          {"Comics", &SceneAssets::Comic()},
-          {"Level editor", &SceneAssets::Builder()},
-          {"The end", &SceneAssets::End()},
-          {"Reminder", &SceneAssets::PcReminder(), false}},
+  Build({"Common/GameName",
+         "Pause/Menu",
+         {{"Play", "Menu/Play", &SceneAssets::LevelSelect()},
+          {"Settings", "Menu/Settings", &SceneAssets::Settings(), false},
+          {"Comics", "Menu/Comics", &SceneAssets::Comic()},
+          {"Level editor", "Editor/Title", &SceneAssets::Builder()},
+          {"The end", "Credits/TheEnd", &SceneAssets::End()},
+          {"Reminder", "Reminder/Title", &SceneAssets::PcReminder(), false}},
          false});
 }
 
 void PlaceholderScreens::BuildLevelSelect(Scene&) {
-  PlaceholderScene* screen = Build({"Levels", "World and level selection", {}});
+  PlaceholderScene* screen = Build({"LevelSelect/Title", "Stats/Progress", {}});
   RectTransform* content = screen->content->rectTransform();
   // Where the player left off: the level play keeps as current.
-  ScreenLayout::CreateSceneButton(content, "Continue", FIRST_BUTTON_Y, &SceneAssets::Level(), true);
+  ScreenLayout::CreateSceneButton(content, "Continue", "LevelSelect/Continue", FIRST_BUTTON_Y, &SceneAssets::Level(), true);
 
   // The story's levels when there are any; the development world otherwise.
   std::vector<LevelInfo> levels;
@@ -122,23 +122,26 @@ void PlaceholderScreens::BuildLevelSelect(Scene&) {
 }
 
 void PlaceholderScreens::BuildSettings(Scene&) {
-  Screen paused{"Paused", "Pause and settings", {{"Main menu", &SceneAssets::Menu()}}, true, false};
+  Screen paused{"Pause/Title", "Settings/Title", {{"Main menu", "Pause/Menu", &SceneAssets::Menu()}}, true, false};
   paused.overScene = true;
-  paused.backLabel = "Resume";
+  paused.backTerm = "Pause/Resume";
   Build(paused)->pausesTime = true;
 }
 
 void PlaceholderScreens::BuildComplete(Scene&) {
-  Screen complete{"Well done!", "Level complete",
-                  {{"Levels", &SceneAssets::LevelSelect()}, {"Main menu", &SceneAssets::Menu()}}, false};
+  Screen complete{"Complete/Title", "Level/Title",
+                  {{"Levels", "Complete/Menu", &SceneAssets::LevelSelect()}, {"Main menu", "Pause/Menu", &SceneAssets::Menu()}},
+                  false};
   complete.overScene = true;
   Build(complete);
 }
 
-void PlaceholderScreens::BuildComic(Scene&) { Build({"Comic", "The story so far", {}}); }
+void PlaceholderScreens::BuildComic(Scene&) { Build({"Menu/Comics", "Comic/StorySoFar", {}}); }
 
-void PlaceholderScreens::BuildEnd(Scene&) { Build({"The End", "Credits", {{"Main menu", &SceneAssets::Menu()}}}); }
+void PlaceholderScreens::BuildEnd(Scene&) {
+  Build({"Credits/TheEnd", "Credits/Title", {{"Main menu", "Pause/Menu", &SceneAssets::Menu()}}});
+}
 
-void PlaceholderScreens::BuildBuilder(Scene&) { Build({"Editor", "Level editor", {}}); }
+void PlaceholderScreens::BuildBuilder(Scene&) { Build({"Editor/Title", "Editor/ComingSoon", {}}); }
 
-void PlaceholderScreens::BuildPcReminder(Scene&) { Build({"Reminder", "How to play", {}, true, false}); }
+void PlaceholderScreens::BuildPcReminder(Scene&) { Build({"Reminder/Title", "Reminder/HowToPlay", {}, true, false}); }

@@ -10,11 +10,13 @@ struct SceneSO;
 
 // Stand-ins for the screens still to be made (menu, level selection, pause and settings,
 // completion, comic, end, editor, reminder): a title, what the screen will be, and the buttons
-// that walk the scene tree from there. Screens over the level dim it and sit on a panel.
+// that walk the scene tree from there. Screens over the level dim it and sit on a panel. Titles and
+// labels are localization terms.
 class PlaceholderScreens {
  public:
   struct Link {
-    std::string label;
+    std::string name;  // the button's object
+    std::string term;  // its label
     const SceneSO* gotoScene = nullptr;
     bool doTransition = true;
   };
@@ -25,7 +27,7 @@ class PlaceholderScreens {
     bool hasBackButton = true;
     bool backWithTransition = true;
     bool overScene = false;  // dims the scene underneath instead of covering it
-    std::string backLabel = "Back";
+    std::string backTerm = "Menu/Back";
   };
 
   // Builds the screen into the scene being built; the controller is on the first root object.

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WideScreenToggle.h"
@@ -86,8 +87,21 @@ ScreenFrame ScreenLayout::CreateFrame(const std::string& name, Backdrop backdrop
   return frame;
 }
 
-Text* ScreenLayout::CreateTitle(RectTransform* content, const std::string& title, float y, float fontSize) {
-  Text* t = DefaultControls::CreateText(&content->transform(), title, fontSize, GameArt::INK);
+Text* ScreenLayout::Localize(Text* text, const std::string& term) {
+  if (!text) return nullptr;
+  LocalizedText* localized = text->GetComponent<LocalizedText>();
+  if (!localized) localized = text->gameObject().AddComponent<LocalizedText>();
+  localized->SetTerm(term);
+  return text;
+}
+
+Text* ScreenLayout::Localize(Button* button, const std::string& term) {
+  return button ? Localize(button->GetComponentInChildren<Text>(true), term) : nullptr;
+}
+
+Text* ScreenLayout::CreateTitle(RectTransform* content, const std::string& term, float y, float fontSize) {
+  Text* t = DefaultControls::CreateText(&content->transform(), "", fontSize, GameArt::INK);
+  if (!term.empty()) Localize(t, term);
   t->bold = true;
   t->raycastTarget = false;
   RectTransform* rt = t->rectTransform();
@@ -96,10 +110,11 @@ Text* ScreenLayout::CreateTitle(RectTransform* content, const std::string& title
   return t;
 }
 
-SceneButton* ScreenLayout::CreateSceneButton(RectTransform* content, const std::string& label, float y,
-                                             const SceneSO* gotoScene, bool doTransition) {
-  Button* b = DefaultControls::CreateButton(&content->transform(), label, BUTTON_SIZE);
-  b->gameObject().SetName(label);
+SceneButton* ScreenLayout::CreateSceneButton(RectTransform* content, const std::string& name, const std::string& term,
+                                             float y, const SceneSO* gotoScene, bool doTransition) {
+  Button* b = DefaultControls::CreateButton(&content->transform(), "", BUTTON_SIZE);
+  Localize(b, term);
+  b->gameObject().SetName(name);
   b->rectTransform()->SetAnchoredPosition({0, y});
   auto* sb = b->gameObject().AddComponent<SceneButton>();
   sb->gotoScene = gotoScene;
@@ -108,7 +123,8 @@ SceneButton* ScreenLayout::CreateSceneButton(RectTransform* content, const std::
 }
 
 SceneButton* ScreenLayout::CreateBackButton(RectTransform* content, bool doTransition) {
-  Button* b = DefaultControls::CreateButton(&content->transform(), "Back", BACK_BUTTON_SIZE);
+  Button* b = DefaultControls::CreateButton(&content->transform(), "", BACK_BUTTON_SIZE);
+  Localize(b, "Menu/Back");
   b->gameObject().SetName("Back");
   RectTransform* rt = b->rectTransform();
   rt->SetAnchors({0, 1}, {0, 1});

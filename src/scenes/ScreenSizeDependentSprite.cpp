@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-void ScreenSizeDependentSprite::Start() {
+void ScreenSizeDependentSprite::Fit() {
   auto* renderer = GetComponent<SpriteRenderer>();
   Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : nullptr;
   if (!cam) cam = Camera::main();

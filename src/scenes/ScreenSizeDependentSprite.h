@@ -5,5 +5,7 @@
 // from side to side.
 class ScreenSizeDependentSprite : public engine::Behaviour {
  public:
-  void Start() override;
+  void Start() override { Fit(); }
+  // Scales the sprite now.
+  void Fit();
 };

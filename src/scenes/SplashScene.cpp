@@ -57,8 +57,8 @@ void SplashScene::Build(Scene&) {
   bubbleImage->raycastTarget = false;
   bubble->gameObject().AddComponent<SplashBob>();
 
-  ScreenLayout::CreateTitle(column, "Mulloop", -200, 150);
-  Text* tagline = ScreenLayout::CreateTitle(column, "a spit bubble puzzle", -320, 50);
+  ScreenLayout::CreateTitle(column, "Common/GameName", -200, 150);
+  Text* tagline = ScreenLayout::CreateTitle(column, "Common/Tagline", -320, 50);
   tagline->bold = false;
   tagline->SetColor(Color::FromRGB(0x5B6483));
 

@@ -302,7 +302,9 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_EQ(SceneBehaviour::Find("LevelBase")->superSceneBehaviour(), SceneBehaviour::Find("Level"));
   EXPECT_EQ(SceneBehaviour::Find("Level")->superSceneBehaviour(), SceneBehaviour::Find("LevelSelect"));
 
-  // Pause and back: time stands while paused and runs again after.
+  // Pause and back, once the bubble is out (the level's buttons come with it): time stands while
+  // paused and runs again after.
+  ASSERT_TRUE(RunUntil([] { return Bubble::instance && !Bubble::instance->isHidden() && !Bubble::instance->isDead(); }, 300));
   ASSERT_TRUE(Press("Level", "Pause"));
   ASSERT_TRUE(SettleIn("Settings"));
   EXPECT_EQ(Time::timeScale, 0);
