@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/DemoScene.h"
 #include "app/GameLoop.h"
@@ -38,6 +40,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/LocalizationManager.h"
@@ -45,6 +48,8 @@
 namespace {
 
 constexpr float HEADLESS_FRAME_LENGTH = GameLoop::FIXED_FRAME_LENGTH;
+// The progress file's name in the data dir (the progress store names it with a leading slash).
+constexpr const char* PROGRESS_FILE_NAME = ProgressLoaderSaver::PROGRESS_FILE + 1;
 // Where autoplay starts: the first level of the main story slice.
 constexpr LevelInfo FIRST_STORY_LEVEL{1, 0};
 
@@ -59,8 +64,11 @@ struct RunTools {
   bool fixedFrames = false;  // also in a window, so that recordings and replays are frame-exact
   float dpi = 0;             // a replay's density; 0: the screen's own
   std::string recordPath;
+  std::optional<ReplayRun> runStart;  // the stored state a recording starts from
   std::unique_ptr<ReplayPlayer> player;
   std::unique_ptr<ReplayRecorder> recorder;
+  RunReport* report = nullptr;
+  std::filesystem::path scratchDataDir;  // a whole-run replay's own data dir, removed at the end
   // Autoplay starts every level afresh, as its solution was made: a level reached from the one
   // before would not play the same (the physics world and the pools remember their history).
   bool restartEachLevel = false;
@@ -90,11 +98,16 @@ struct RunTools {
     header.screenWidth = engine::Screen::width();
     header.screenHeight = engine::Screen::height();
     header.dpi = engine::Screen::DpiOrFallback();
+    header.run = runStart;
     recorder = std::make_unique<ReplayRecorder>(std::move(header));
   }
   void Attach(GameLoop& loop) {
     loop.recorder = recorder.get();
     loop.player = player.get();
+    if (report) report->frameClock = [&loop] { return static_cast<std::int64_t>(loop.frame()); };
+  }
+  void Detach() {
+    if (report) report->frameClock = nullptr;
   }
 };
 
@@ -106,9 +119,11 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
   tools.Attach(loop);
   for (long long i = 0; options.frames < 0 || i < options.frames; ++i) {
     loop.Frame();
+    if (engine::AppSettings::quitRequested) break;
     tools.NextLevelIfWon();
     if (options.frames < 0 && tools.player && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
   }
+  tools.Detach();
   if (!options.screenshot.empty() && !engine::Graphics::SaveScreenshot(options.screenshot)) return 1;
   return 0;
 }
@@ -242,6 +257,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       loop.EndFrame(tools.fixedFrames ? tools.frameLength : dt);
+      if (engine::AppSettings::quitRequested) break;
       tools.NextLevelIfWon();
       engine::Graphics::RenderFrame(backend);
       SDL_RenderPresent(renderer);
@@ -249,6 +265,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
     }
     // The last frame's picture, drawn again from the same state: presenting left the back buffer undefined.
     if (!options.screenshot.empty() && !engine::Graphics::SaveScreenshot(options.screenshot)) code = 1;
+    tools.Detach();
     // Scene objects may still hold sprites; their SDL textures go now, before the renderer.
     engine::Graphics::SetBackend(nullptr);
   }
@@ -286,6 +303,13 @@ std::vector<std::filesystem::path> SolutionFiles() {
   return files;
 }
 
+void RemoveScratch(RunTools& tools) {
+  if (tools.scratchDataDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(tools.scratchDataDir, ec);
+  tools.scratchDataDir.clear();
+}
+
 void ApplyReplaySettings(const ReplayFile& file, CommandLineOptions& options, RunTools& tools) {
   options.seed = tools.seed = file.seed;
   tools.frameLength = file.frameLength;
@@ -295,24 +319,67 @@ void ApplyReplaySettings(const ReplayFile& file, CommandLineOptions& options, Ru
   options.windowHeight = file.screenHeight;
 }
 
-// Reads the replay or the solutions and decides where the run starts; false (logged) when there is
-// nothing to play.
-bool PrepareReplay(CommandLineOptions& options, RunTools& tools) {
+// A whole-run replay starts from the stored state the recording started from: in a data dir of
+// its own, or in the one given, which must hold nothing yet (a player's own data is never
+// overwritten). "" when it is ready, else why not.
+std::string PrepareRunDataDir(const ReplayFile& file, CommandLineOptions& options, RunTools& tools) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir;
+  if (options.dataDir.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "mulloop-replay-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return "no temporary data directory could be made";
+    dir = tools.scratchDataDir = pattern;
+  } else {
+    dir = options.dataDir;
+    if (fs::exists(dir, ec) && !fs::is_empty(dir, ec))
+      return "it starts from its recorded settings and progress, so the data directory " + dir.string() +
+             " must be empty";
+  }
+  std::string why;
+  nlohmann::json settings = nlohmann::json::parse(file.run->settings, nullptr, false);
+  if (!engine::WriteFileAtomically(dir / engine::StoredSettings::FILE_NAME, settings.dump(2) + "\n", &why))
+    return why;
+  if (!file.run->progress.empty()) {
+    nlohmann::json progress = nlohmann::json::parse(file.run->progress, nullptr, false);
+    if (!engine::WriteFileAtomically(dir / PROGRESS_FILE_NAME, progress.dump() + "\n", &why)) return why;
+  }
+  options.dataDir = dir.string();
+  engine::Paths::Configure(tools.argv0, options.dataDir, options.assetsDir);
+  return "";
+}
+
+// Reads the replay or the solutions and decides where the run starts; the exit code when there is
+// nothing to play (logged): 2 for a file refused, 1 for one that could not be read.
+int PrepareReplay(CommandLineOptions& options, RunTools& tools) {
   if (!options.replay.empty()) {
     std::string error;
-    std::optional<ReplayFile> file = ReplayFile::Load(options.replay, &error);
+    bool refused = false;
+    std::optional<ReplayFile> file = ReplayFile::Load(options.replay, &error, &refused);
     if (!file) {
       engine::LogError(error);
-      return false;
+      return refused ? 2 : 1;
     }
     if (file->version != MULLOOP_VERSION)
       engine::LogWarning("Replay " + options.replay + " was recorded by version " + file->version + ", this is " +
                          MULLOOP_VERSION + "; it may play differently");
+    // A whole run plays from start-up; with --level, its levels' input plays as a level replay's.
+    if (file->run && !options.level) {
+      tools.player = std::make_unique<ReplayPlayer>();
+      tools.player->PlayRun(*file);
+      ApplyReplaySettings(*file, options, tools);
+      std::string why = PrepareRunDataDir(*file, options, tools);
+      if (!why.empty()) {
+        engine::LogError("Replay " + options.replay + " refused: " + why);
+        return 2;
+      }
+      return 0;
+    }
     tools.player = std::make_unique<ReplayPlayer>(*file);
     ApplyReplaySettings(*file, options, tools);
     if (!options.level && !file->segments.empty()) options.level = file->segments.front().level;
     if (!options.playType && !file->segments.empty()) options.playType = file->segments.front().playType;
-    return true;
+    return 0;
   }
   if (options.autoplay) {
     tools.player = std::make_unique<ReplayPlayer>();
@@ -330,12 +397,12 @@ bool PrepareReplay(CommandLineOptions& options, RunTools& tools) {
     }
     if (first) {
       engine::LogError("Autoplay found no solutions in " + (engine::Paths::AssetsDir() / "Solutions").string());
-      return false;
+      return 1;
     }
     if (!options.level) options.level = FIRST_STORY_LEVEL;
     tools.restartEachLevel = true;
   }
-  return true;
+  return 0;
 }
 
 // A level that is neither packaged nor in the data dir cannot be played: one line saying so, and
@@ -356,6 +423,7 @@ bool CheckLevelExists(LevelInfo level) {
 
 void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+  engine::AppSettings::quitRequested = false;
   // A run in a process that ran the game before starts from what its data directory holds, as a
   // fresh process would.
   engine::StoredSettings::Reload();
@@ -402,24 +470,29 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
   // Listens from the start, so that nothing the start-up logs or plays is missed.
   std::unique_ptr<RunReport> report = options.report.empty() ? nullptr : std::make_unique<RunReport>();
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
-  if (!PrepareReplay(options, tools)) {
+  tools.options = &options;
+  tools.argv0 = argv0;
+  tools.report = report.get();
+  if (int refused = PrepareReplay(options, tools)) {
     if (report) report->Write(options.report);
-    return 1;
+    RemoveScratch(tools);
+    return refused;
   }
   if (options.level && !CheckLevelExists(*options.level)) {
     if (report) report->Write(options.report);
+    RemoveScratch(tools);
     // Asked for on the command line: a usage error; named by a replay file: a bad file.
     return given.level ? 2 : 1;
   }
   tools.recordPath = options.record;
   tools.fixedFrames = tools.player || !tools.recordPath.empty();
+  if (!tools.recordPath.empty()) tools.runStart = ReplayRecorder::RunStart();
 
-  tools.options = &options;
-  tools.argv0 = argv0;
   InitializeGame(options, argv0);
   int code = options.headless ? RunHeadless(options, tools) : RunWindowed(options, tools);
 
   if (report) {
+    // A whole run's input running out leaves its level as a quit one.
     bool timedOut = tools.player && tools.player->outcome() == ReplayPlayer::Outcome::timeout;
     report->Finish(timedOut ? "timeout" : "quit");
   }
@@ -438,5 +511,6 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
     }
   }
   ShutdownGame();
+  RemoveScratch(tools);
   return code;
 }

@@ -67,9 +67,9 @@ const std::vector<OptionSpec>& Options() {
          o.playType = PlayTypes::Parse(v);
          return o.playType.has_value();
        }},
-      {"--record", "FILE", "write the input of every level played to a replay FILE on exit",
+      {"--record", "FILE", "write the whole run's input (and each level's) to a replay FILE on exit",
        [](CommandLineOptions& o, const std::string& v) { return !(o.record = v).empty(); }},
-      {"--replay", "FILE", "play a replay FILE (headless: until its level is won or times out)",
+      {"--replay", "FILE", "play a replay FILE: a whole run from start-up, or with --level that level's input",
        [](CommandLineOptions& o, const std::string& v) { return !(o.replay = v).empty(); }},
       {"--report", "FILE", "write a JSON report of the run to FILE on exit (- for standard output)",
        [](CommandLineOptions& o, const std::string& v) { return !(o.report = v).empty(); }},

@@ -65,6 +65,7 @@ SequenceHandle SceneBehaviour::SetVisibility(bool visible) {
     if (root->isDestroyPending()) continue;
     if (InScene* in = root->GetComponent<InScene>()) {
       _inScene = Ref<InScene>(in);
+      if (visible) OnSceneShown.Raise(_mySceneSO);
       return in->SetVisibility(visible);
     }
   }

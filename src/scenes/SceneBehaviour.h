@@ -25,6 +25,8 @@ class SceneBehaviour : public engine::Behaviour {
   static inline engine::Event<const SceneSO*> OnUnloadComplete;
   // A load was abandoned (the engine could not build the scene); the parent is current again.
   static inline engine::Event<const SceneSO*> OnLoadFailed;
+  // A node's scene is being shown (loaded, or uncovered again when what was over it went).
+  static inline engine::Event<const SceneSO*> OnSceneShown;
 
   // The node of the scene the player is in (the deepest loaded one); the root at start.
   static SceneBehaviour* current() { return _current.Get(); }

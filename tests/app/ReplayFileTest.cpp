@@ -89,17 +89,18 @@ TEST(ReplayFileTest, SavesAtomicallyAndLoadsTheSameFile) {
   EXPECT_EQ(*back, Sample());
   // The text is meant to be read: the header's names and the levels as W:L.
   std::string text = dir.Read("runs/one.replay");
-  for (const char* part : {"\"format\": 1", "\"seed\": 18369614221190020847", "\"frameLength\": 0.016666668",
+  for (const char* part : {"\"format\": 2", "\"seed\": 18369614221190020847", "\"frameLength\": 0.016666668",
                            "\"level\": \"12:34\"", "{\"frame\":0,\"type\":\"padAxis\",\"pad\":1,\"axis\":1,\"value\":-32768}"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
-TEST(ReplayFileTest, ReadsEventsInFrameOrder) {
-  std::string text = R"({"format":1,"version":"0","seed":1,"frameLength":0.02,"screenWidth":10,"screenHeight":20,
-    "dpi":100,"segments":[{"level":"0:1","frames":9,"events":[
-      {"frame":5,"type":"keyDown","key":32},{"frame":2,"type":"keyUp","key":32},{"frame":5,"type":"keyUp","key":97}]}]})";
+TEST(ReplayFileTest, EventsComeInFrameOrderOrTheFileIsRefused) {
+  const std::string head = R"({"format":1,"version":"0","seed":1,"frameLength":0.02,"screenWidth":10,"screenHeight":20,
+    "dpi":100,"segments":[{"level":"0:1","frames":9,"events":[)";
   std::string error;
-  auto f = ReplayFile::FromJson(text, &error);
+  auto f = ReplayFile::FromJson(head + R"(
+      {"frame":2,"type":"keyUp","key":32},{"frame":5,"type":"keyDown","key":32},{"frame":5,"type":"keyUp","key":97}]}]})",
+                                &error);
   ASSERT_TRUE(f.has_value()) << error;
   ASSERT_EQ(f->segments.size(), 1u);
   const auto& events = f->segments[0].events;
@@ -109,6 +110,39 @@ TEST(ReplayFileTest, ReadsEventsInFrameOrder) {
   EXPECT_EQ(events[2].key, 97);
   EXPECT_EQ(f->segments[0].level, LevelInfo(0, 1));
   EXPECT_FLOAT_EQ(f->frameLength, 0.02f);
+
+  // A list out of order was not written by the game: feeding it in any order would be a guess.
+  EXPECT_FALSE(ReplayFile::FromJson(head + R"(
+      {"frame":5,"type":"keyDown","key":32},{"frame":2,"type":"keyUp","key":32}]}]})",
+                                    &error)
+                   .has_value());
+  EXPECT_NE(error.find("segment 0 event 1: events out of order (frame 2 after frame 5)"), std::string::npos) << error;
+}
+
+TEST(ReplayFileTest, AWholeRunSurvivesTheRoundTripBesideTheLevels) {
+  ReplayFile f = Sample();
+  f.run = ReplayRun{};
+  f.run->frames = 900;
+  f.run->settings = R"({"invert":1,"music":0.5})";
+  f.run->progress = R"({"currentLevel":{"levelNum":3,"worldNum":1}})";
+  f.run->events = {Event(0, Kind::keyDown), Event(899, Kind::keyUp)};
+  f.run->events[0].key = f.run->events[1].key = SDLK_ESCAPE;
+  std::string text = f.ToJson();
+  std::string error;
+  auto back = ReplayFile::FromJson(text, &error);
+  ASSERT_TRUE(back.has_value()) << error;
+  EXPECT_EQ(*back, f);
+  // The run comes first, its state on its line.
+  EXPECT_NE(text.find(R"("segments": [
+    {"kind": "run", "frames": 900, "settings": {"invert":1,"music":0.5}, "progress": {"currentLevel")"),
+            std::string::npos)
+      << text;
+  // Without a progress file the run says so.
+  f.run->progress.clear();
+  back = ReplayFile::FromJson(f.ToJson(), &error);
+  ASSERT_TRUE(back.has_value()) << error;
+  EXPECT_EQ(back->run->progress, "");
+  EXPECT_NE(f.ToJson().find("\"progress\": null"), std::string::npos);
 }
 
 TEST(ReplayFileTest, BadDocumentsAreMessagesNotCrashes) {
@@ -127,8 +161,18 @@ TEST(ReplayFileTest, BadDocumentsAreMessagesNotCrashes) {
       {"{\"format\":1,", "not valid JSON"},
       {"[]", "not a JSON object"},
       {"{" + head + "}", "missing \"segments\" list"},
-      {R"({"format":2,"version":"9","seed":1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[]})",
-       "format 2 is newer"},
+      {R"({"format":3,"version":"9","seed":1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[]})",
+       "format 3 is newer"},
+      {"{\"format\":1,\"version\":\"0", "the file is truncated"},
+      {withSegments(R"([{"kind":"run","frames":1,"settings":{}}])"), "segment 0: a run segment needs format 2"},
+      {withSegments(R"([{"kind":"demo","frames":1}])"), "segment 0: bad \"kind\""},
+      {R"({"format":1,"version":"1","seed":1,"frameLength":1e-30,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[]})",
+       "\"frameLength\" is out of range"},
+      {R"({"format":1,"version":"1","seed":1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1e300,"segments":[]})",
+       "\"dpi\" is out of range"},
+      {withEvent(R"({"frame":1,"type":"fingerDown","finger":1,"x":0.5,"y":1e39})"), "\"y\" is out of range"},
+      {withEvent(R"({"frame":1,"type":"fingerDown","finger":1,"x":0.5,"y":0.5,"pressure":-1})"),
+       "\"pressure\" is out of range"},
       {R"({"format":1,"seed":1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[]})",
        "missing \"version\""},
       {R"({"format":1,"version":"1","seed":-1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[]})",
@@ -177,7 +221,7 @@ TEST(ReplayFileTest, MissingAndUnwritableFilesAreMessages) {
 
   dir.Write("bad.replay", "{\"format\":1}");
   EXPECT_FALSE(ReplayFile::Load(dir.path() / "bad.replay", &error).has_value());
-  EXPECT_NE(error.find("is damaged: replay: missing \"version\""), std::string::npos) << error;
+  EXPECT_NE(error.find("refused: replay: missing \"version\""), std::string::npos) << error;
 
   // A directory stands where the file should go.
   std::filesystem::create_directories(dir.path() / "taken.replay");

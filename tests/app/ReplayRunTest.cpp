@@ -245,7 +245,7 @@ TEST_F(ReplayRunTest, TheReportTellsOfTheDeathTheWinTheGemAndTheSounds) {
                                             "gems"}));
   keys.clear();
   for (auto it = r.begin(); it != r.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"levels", "sounds", "errors"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"levels", "sounds", "errors", "scenes", "settings"}));
 }
 
 TEST_F(ReplayRunTest, ASegmentForAnotherLevelWaitsForItsLevel) {
@@ -383,7 +383,7 @@ TEST_F(ReplayRunTest, RunsThatCannotStartOrFinishSayWhy) {
     SCOPED_TRACE("damaged replay");
     dir.Write("bad.replay", R"({"format":1,"version":"0.1.0","seed":1,"frameLength":0.02,"screenWidth":9,
       "screenHeight":9,"dpi":9,"segments":[{"level":"0:0","frames":3,"events":[{"frame":0,"type":"wave"}]}]})");
-    json r = Run(ReplayOptions(dir.path() / "bad.replay"), 1);
+    json r = Run(ReplayOptions(dir.path() / "bad.replay"), 2);
     ASSERT_EQ(r["errors"].size(), 1u);
     EXPECT_NE(r["errors"][0].get<std::string>().find("unknown event type \"wave\""), std::string::npos);
   }

@@ -18,6 +18,10 @@ namespace {
 
 using Kind = ReplayEvent::Kind;
 
+// Far beyond any screen, near enough to keep a float's whole pixels exact.
+constexpr double MAX_PIXELS = 1e6;
+constexpr long long MAX_SCREEN = 100000;
+
 constexpr std::array<std::pair<Kind, const char*>, 11> KIND_NAMES = {{
     {Kind::mouseDown, "mouseDown"},
     {Kind::mouseMove, "mouseMove"},
@@ -102,25 +106,59 @@ struct Reader {
     return true;
   }
 
-  bool Number(const json& j, const char* key, const std::string& where, float& out, bool required = true) {
+  // The range is checked on the double, before it is narrowed: 1e300 is no float.
+  bool Number(const json& j, const char* key, const std::string& where, float& out, double lo, double hi,
+              bool required = true) {
     auto it = j.find(key);
     if (it == j.end()) return !required || Fail(where, std::string("missing \"") + key + "\"");
     if (!it->is_number() || !std::isfinite(it->get<double>()))
       return Fail(where, std::string("\"") + key + "\" is not a number");
-    out = it->get<float>();
+    double v = it->get<double>();
+    if (v < lo || v > hi) return Fail(where, std::string("\"") + key + "\" is out of range");
+    out = static_cast<float>(v);
     return true;
+  }
+
+  // Events come by frame, as they were recorded: a list out of order is a damaged one.
+  bool Events(const json& j, const std::string& where, std::vector<ReplayEvent>& out) {
+    auto events = j.find("events");
+    if (events == j.end()) return true;
+    if (!events->is_array()) return Fail(where, "\"events\" is not a list");
+    for (size_t i = 0; i < events->size(); ++i) {
+      ReplayEvent e;
+      std::string at = where + " event " + std::to_string(i);
+      if (!Event((*events)[i], at, e)) return false;
+      if (!out.empty() && e.frame < out.back().frame)
+        return Fail(at, "events out of order (frame " + std::to_string(e.frame) + " after frame " +
+                            std::to_string(out.back().frame) + ")");
+      out.push_back(e);
+    }
+    return true;
+  }
+
+  bool Run(const json& j, const std::string& where, ReplayRun& run) {
+    if (!Integer(j, "frames", where, run.frames, 0, ReplayFile::MAX_FRAMES)) return false;
+    auto settings = j.find("settings");
+    if (settings == j.end() || !settings->is_object()) return Fail(where, "missing \"settings\" object");
+    run.settings = settings->dump();
+    if (auto progress = j.find("progress"); progress != j.end() && !progress->is_null()) {
+      if (!progress->is_object()) return Fail(where, "\"progress\" is not an object");
+      run.progress = progress->dump();
+    }
+    return Events(j, where, run.events);
   }
 
   bool Event(const json& j, const std::string& where, ReplayEvent& e) {
     if (!j.is_object()) return Fail(where, "not an object");
-    if (!Integer(j, "frame", where, e.frame, 0, INT64_MAX)) return false;
+    if (!Integer(j, "frame", where, e.frame, 0, ReplayFile::MAX_FRAMES)) return false;
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) return Fail(where, "missing \"type\"");
     std::optional<Kind> kind = KindFromName(type->get<std::string>());
     if (!kind) return Fail(where, "unknown event type \"" + type->get<std::string>() + "\"");
     e.kind = *kind;
     if (IsMouse(e.kind)) {
-      if (!Number(j, "x", where, e.x) || !Number(j, "y", where, e.y)) return false;
+      if (!Number(j, "x", where, e.x, -MAX_PIXELS, MAX_PIXELS) || !Number(j, "y", where, e.y, -MAX_PIXELS, MAX_PIXELS))
+        return false;
       if (e.kind != Kind::mouseMove && !Integer(j, "button", where, e.button, 1, 5)) return false;
       if (auto t = j.find("fromTouch"); t != j.end()) {
         if (!t->is_boolean()) return Fail(where, "\"fromTouch\" is not true or false");
@@ -128,8 +166,8 @@ struct Reader {
       }
     } else if (IsFinger(e.kind)) {
       if (!Integer(j, "finger", where, e.finger, INT64_MIN, INT64_MAX)) return false;
-      if (!Number(j, "x", where, e.x) || !Number(j, "y", where, e.y)) return false;
-      if (!Number(j, "pressure", where, e.pressure, false)) return false;
+      if (!Number(j, "x", where, e.x, -1, 2) || !Number(j, "y", where, e.y, -1, 2)) return false;
+      if (!Number(j, "pressure", where, e.pressure, 0, 1, false)) return false;
     } else if (IsKey(e.kind)) {
       if (!Integer(j, "key", where, e.key, INT32_MIN, INT32_MAX)) return false;
     } else {
@@ -157,19 +195,8 @@ struct Reader {
       s.playType = *parsed;
     }
     if (j.contains("invert") && !Integer(j, "invert", where, s.invert, -1, 1)) return false;
-    if (!Integer(j, "frames", where, s.frames, 0, INT64_MAX)) return false;
-    auto events = j.find("events");
-    if (events == j.end()) return true;
-    if (!events->is_array()) return Fail(where, "\"events\" is not a list");
-    for (size_t i = 0; i < events->size(); ++i) {
-      ReplayEvent e;
-      if (!Event((*events)[i], where + " event " + std::to_string(i), e)) return false;
-      s.events.push_back(e);
-    }
-    // Feeding walks the list in order.
-    std::stable_sort(s.events.begin(), s.events.end(),
-                     [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
-    return true;
+    if (!Integer(j, "frames", where, s.frames, 0, ReplayFile::MAX_FRAMES)) return false;
+    return Events(j, where, s.events);
   }
 
   bool File(const json& j, ReplayFile& f) {
@@ -182,18 +209,31 @@ struct Reader {
     if (version == j.end() || !version->is_string()) return Fail("replay", "missing \"version\"");
     f.version = version->get<std::string>();
     if (!Integer(j, "seed", "replay", f.seed, 0, -1)) return false;
-    if (!Number(j, "frameLength", "replay", f.frameLength)) return false;
-    if (f.frameLength <= 0 || f.frameLength > 1) return Fail("replay", "\"frameLength\" is out of range");
-    if (!Integer(j, "screenWidth", "replay", f.screenWidth, 1, 100000) ||
-        !Integer(j, "screenHeight", "replay", f.screenHeight, 1, 100000))
+    if (!Number(j, "frameLength", "replay", f.frameLength, 1e-4, 1)) return false;
+    if (!Integer(j, "screenWidth", "replay", f.screenWidth, 1, MAX_SCREEN) ||
+        !Integer(j, "screenHeight", "replay", f.screenHeight, 1, MAX_SCREEN))
       return false;
-    if (!Number(j, "dpi", "replay", f.dpi)) return false;
-    if (f.dpi <= 0) return Fail("replay", "\"dpi\" is out of range");
+    if (!Number(j, "dpi", "replay", f.dpi, 1, 10000)) return false;
     auto segments = j.find("segments");
     if (segments == j.end() || !segments->is_array()) return Fail("replay", "missing \"segments\" list");
     for (size_t i = 0; i < segments->size(); ++i) {
+      const json& seg = (*segments)[i];
+      std::string where = "segment " + std::to_string(i);
+      auto kind = seg.is_object() ? seg.find("kind") : seg.end();
+      if (seg.is_object() && kind != seg.end()) {
+        if (!kind->is_string() || (*kind != "run" && *kind != "level"))
+          return Fail(where, "bad \"kind\" (run or level expected)");
+        if (*kind == "run") {
+          if (f.format < 2) return Fail(where, "a run segment needs format 2");
+          if (f.run) return Fail(where, "a second run segment");
+          ReplayRun run;
+          if (!Run(seg, where, run)) return false;
+          f.run = std::move(run);
+          continue;
+        }
+      }
       ReplaySegment s;
-      if (!Segment((*segments)[i], "segment " + std::to_string(i), s)) return false;
+      if (!Segment(seg, where, s)) return false;
       f.segments.push_back(std::move(s));
     }
     return true;
@@ -229,6 +269,15 @@ double JsonFloat(float value) {
 
 std::string ReplayFile::ToJson() const {
   ordered segs = ordered::array();
+  if (run) {
+    ordered events = ordered::array();
+    for (const ReplayEvent& e : run->events) events.push_back(EventToJson(e));
+    segs.push_back({{"kind", "run"},
+                    {"frames", run->frames},
+                    {"settings", ordered::parse(run->settings, nullptr, false)},
+                    {"progress", run->progress.empty() ? ordered() : ordered::parse(run->progress, nullptr, false)},
+                    {"events", std::move(events)}});
+  }
   for (const ReplaySegment& s : segments) {
     ordered events = ordered::array();
     for (const ReplayEvent& e : s.events) events.push_back(EventToJson(e));
@@ -258,7 +307,11 @@ std::string ReplayFile::ToJson() const {
       for (size_t k = 0; k < it.value().size(); ++k) {
         const ordered& seg = it.value()[k];
         out += k ? ",\n    {" : "\n    {";
-        out += "\"level\": " + seg["level"].dump() + ", \"playType\": " + seg["playType"].dump() + ", \"invert\": " + seg["invert"].dump() + ", \"frames\": " + seg["frames"].dump() + ", \"events\": [";
+        // Every field but the events on the segment's first line.
+        size_t field = 0;
+        for (auto f = seg.begin(); f != seg.end(); ++f, ++field)
+          if (f.key() != "events") out += (field ? ", \"" : "\"") + f.key() + "\": " + f.value().dump();
+        out += ", \"events\": [";
         for (size_t n = 0; n < seg["events"].size(); ++n) out += (n ? ",\n      " : "\n      ") + seg["events"][n].dump();
         out += seg["events"].empty() ? "]}" : "\n    ]}";
       }
@@ -270,9 +323,13 @@ std::string ReplayFile::ToJson() const {
 }
 
 std::optional<ReplayFile> ReplayFile::FromJson(const std::string& text, std::string* error) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = "replay: not valid JSON";
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // A file cut short (a copy that stopped, a crash while writing by hand) ends in the middle.
+    bool truncated = e.byte >= text.size();
+    if (error) *error = truncated ? "replay: not valid JSON: the file is truncated" : "replay: not valid JSON";
     return std::nullopt;
   }
   Reader reader;
@@ -285,15 +342,19 @@ std::optional<ReplayFile> ReplayFile::FromJson(const std::string& text, std::str
   return file;
 }
 
-std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path, std::string* error) {
+std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path, std::string* error, bool* refused) {
   std::string why;
+  if (refused) *refused = false;
   std::optional<std::string> text = engine::ReadWholeFile(path, &why);
   if (!text) {
     if (error) *error = "Replay " + path.string() + " couldn't be read: " + why;
     return std::nullopt;
   }
   std::optional<ReplayFile> file = FromJson(*text, &why);
-  if (!file && error) *error = "Replay " + path.string() + " is damaged: " + why;
+  if (!file) {
+    if (error) *error = "Replay " + path.string() + " refused: " + why;
+    if (refused) *refused = true;
+  }
   return file;
 }
 

@@ -9,7 +9,7 @@
 #include "play/PlayType.h"
 
 // One input event of a replay, at a frame counted from its level's start (frame 0 is the first
-// frame after the level started).
+// frame after the level started), or in a whole run from the process's first frame.
 struct ReplayEvent {
   enum class Kind {
     mouseDown,
@@ -54,10 +54,25 @@ struct ReplaySegment {
   bool operator==(const ReplaySegment&) const = default;
 };
 
-// A recorded run: what the game needs to play it again frame for frame, and the input per level.
-// Stored as JSON in a ".replay" file.
+// The input of a whole run, from the process's first frame (frame 0), menus and all, with the
+// stored state the run started from. Stored as the segment of kind "run".
+struct ReplayRun {
+  std::int64_t frames = 0;        // frames the run lasted while recording
+  std::string settings = "{}";    // the stored settings at start-up: one JSON object, compact
+  std::string progress;           // the progress file's JSON document at start-up; "" when there was none
+  std::vector<ReplayEvent> events;  // by frame from start-up
+
+  bool operator==(const ReplayRun&) const = default;
+};
+
+// A recorded run: what the game needs to play it again frame for frame, the input per level and,
+// from format 2 on, the whole run's input. Stored as JSON in a ".replay" file.
 struct ReplayFile {
-  static constexpr int FORMAT = 1;
+  // 2: a segment of kind "run" may come first. Format 1 files (level input only) still read.
+  static constexpr int FORMAT = 2;
+  // No frame count or event frame may go past this (a day at 60 frames a second), so that a
+  // replay always ends and frame sums cannot overflow.
+  static constexpr std::int64_t MAX_FRAMES = 24LL * 60 * 60 * 60;
   static constexpr const char* EXTENSION = ".replay";
   static constexpr float DEFAULT_FRAME_LENGTH = 1.0f / 60.0f;
 
@@ -67,13 +82,17 @@ struct ReplayFile {
   float frameLength = DEFAULT_FRAME_LENGTH;  // seconds
   int screenWidth = 540, screenHeight = 960;  // pixels
   float dpi = 150;  // drags are measured in inches
+  std::optional<ReplayRun> run;  // written first among the segments
   std::vector<ReplaySegment> segments;
 
   std::string ToJson() const;
   // Nothing on a bad document; `error` says what is wrong.
   static std::optional<ReplayFile> FromJson(const std::string& text, std::string* error = nullptr);
 
-  static std::optional<ReplayFile> Load(const std::filesystem::path& path, std::string* error = nullptr);
+  // `refused`: the file was read but is not one this game plays (damaged, cut short, another
+  // format, numbers out of range), as opposed to one that could not be read at all.
+  static std::optional<ReplayFile> Load(const std::filesystem::path& path, std::string* error = nullptr,
+                                        bool* refused = nullptr);
   // Atomic: a failed write leaves the old file.
   bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
 

@@ -24,7 +24,17 @@ void ReplayPlayer::Add(const ReplayFile& file) {
   for (const ReplaySegment& s : file.segments) _segments.push_back({s, file.seed, false});
 }
 
+void ReplayPlayer::PlayRun(const ReplayFile& file) {
+  _run = file.run.value_or(ReplayRun{});
+  _runSeed = file.seed;
+  _next = 0;
+}
+
 void ReplayPlayer::StartLevel() {
+  if (_run) {
+    engine::Random::Seed(_runSeed);
+    return;
+  }
   LevelInfo level = CurrentLevel::levelInfo();
   _active = -1;
   _next = 0;
@@ -54,6 +64,10 @@ void ReplayPlayer::WinPlayedOut() {
 std::vector<SDL_Event> ReplayPlayer::NextFrame() {
   ++_frame;
   std::vector<SDL_Event> out;
+  if (_run) {
+    while (_next < _run->events.size() && _run->events[_next].frame <= _frame) out.push_back(ToSdl(_run->events[_next++]));
+    return out;
+  }
   if (_active < 0) return out;
   const std::vector<ReplayEvent>& events = _segments[static_cast<size_t>(_active)].segment.events;
   long long now = _frame - _segmentStart;
@@ -92,6 +106,12 @@ long long ReplayPlayer::ExhaustedAt() const {
 
 ReplayPlayer::Outcome ReplayPlayer::outcome() const {
   long long ran = _frame + 1;  // frames finished
+  if (_run) {
+    // Both are at most a day of frames, so the sum cannot overflow.
+    long long end = _run->frames;
+    if (!_run->events.empty()) end = std::max<long long>(end, _run->events.back().frame + 1);
+    return ran >= end + Seconds(SECONDS_AFTER_RUN) ? Outcome::inputEnded : Outcome::running;
+  }
   if (_winFrame) {
     bool playedOut = _playedOutFrame.has_value();
     long long since = ran - ((playedOut ? *_playedOutFrame : *_winFrame) + 1);

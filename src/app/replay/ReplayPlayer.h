@@ -20,12 +20,17 @@
 // OnWinLevel, after the run was stored) when no segment is left, twenty seconds after a win when
 // one is left but no level starts, or twenty seconds after the active level's input ran out
 // without a win (a timeout). Seconds are counted in frames of frameLength.
+//
+// A whole run (PlayRun) is played instead by the frame counted from the first NextFrame, menus
+// and all, whatever levels start; the levels' segments are left alone. Each level start seeds the
+// random numbers as the recorder did. It is over a second after its input ran out.
 class ReplayPlayer {
  public:
   static constexpr float SECONDS_AFTER_WIN = 1;
   static constexpr float SECONDS_WITHOUT_INPUT = 20;
+  static constexpr float SECONDS_AFTER_RUN = 1;
 
-  enum class Outcome { running, won, timeout };
+  enum class Outcome { running, won, timeout, inputEnded };
 
   ReplayPlayer();  // no input yet: Add files
   explicit ReplayPlayer(const ReplayFile& file) : ReplayPlayer() { Add(file); }
@@ -34,6 +39,9 @@ class ReplayPlayer {
 
   // Adds a file's segments, after those already held.
   void Add(const ReplayFile& file);
+  // Plays the file's whole run (it must have one) instead of any segments.
+  void PlayRun(const ReplayFile& file);
+  bool playsRun() const { return _run.has_value(); }
   // Frame length the outcome's seconds are counted in.
   float frameLength = ReplayFile::DEFAULT_FRAME_LENGTH;
   // Window points per recorded pixel on each axis (1 headless; a high-density window has fewer).
@@ -69,6 +77,8 @@ class ReplayPlayer {
   long long ExhaustedAt() const;  // absolute frame from which the active segment has nothing more
 
   std::vector<Held> _segments;
+  std::optional<ReplayRun> _run;
+  std::uint64_t _runSeed = 0;
   int _active = -1;
   size_t _next = 0;  // next event of the active segment
   long long _frame = -1;

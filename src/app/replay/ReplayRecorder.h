@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/replay/ReplayFile.h"
@@ -14,12 +15,20 @@
 // random numbers with the file's seed at every level start, so a level replays the same however
 // it was reached.
 //
+// When the header holds a run, the whole run is captured into it as well: every event at its
+// frame counted from the recorder's first frame, menus and all.
+//
 // The owner calls NewFrame() at the start of every frame, before that frame's events
 // (GameLoop does).
 class ReplayRecorder {
  public:
-  // `header` gives the seed, frame length, screen size and density to store; its segments are kept.
+  // `header` gives the seed, frame length, screen size and density to store; its segments are
+  // kept, and its run (with the stored state the run started from) receives the whole run.
   explicit ReplayRecorder(ReplayFile header);
+
+  // What a whole-run recording starts from: the stored settings and the progress file of the
+  // user data dir as they are now (read afresh from the disk).
+  static ReplayRun RunStart();
 
   void NewFrame();
   void Capture(const SDL_Event& e);
@@ -32,6 +41,7 @@ class ReplayRecorder {
   void StartSegment();
   void CloseSegment();
   int PadIndex(SDL_JoystickID which);
+  std::optional<ReplayEvent> Convert(const SDL_Event& e);
 
   ReplayFile _file;
   long long _frame = -1;  // the frame being run

@@ -8,9 +8,11 @@
 #include "bubble/Bubble.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/StoredSettings.h"
 #include "play/CurrentLevel.h"
 #include "play/InSceneLevel.h"
 #include "play/ProgressLoaderSaver.h"
+#include "scenes/SceneBehaviour.h"
 
 RunReport::RunReport() {
   _subscriptions.emplace_back(InSceneLevel::OnStartNewLevel, [this] { StartLevel(); });
@@ -19,6 +21,11 @@ RunReport::RunReport() {
   });
   _subscriptions.emplace_back(Bubble::OnStartShot, [this](engine::Vector2) {
     if (Level* l = Open()) ++l->shots;
+  });
+  _subscriptions.emplace_back(SceneBehaviour::OnSceneShown, [this](const SceneSO* scene) {
+    if (!scene) return;
+    std::int64_t frame = frameClock ? frameClock() : engine::Time::frameCount - 1;
+    _scenes.push_back({scene->buildName, frame});
   });
   _subscriptions.emplace_back(ProgressLoaderSaver::OnCompleteLevel, [this](LevelInfo level, LevelStats stats, bool) {
     Complete(level, stats.time, stats.realtime, stats.CollectedGems());
@@ -86,7 +93,15 @@ std::string RunReport::ToJson() const {
                       {"gems", l.gems}});
   ordered sounds = ordered::object();
   for (auto& [name, count] : Sounds()) sounds[name] = count;
-  ordered j = {{"levels", std::move(levels)}, {"sounds", std::move(sounds)}, {"errors", Errors()}};
+  ordered scenes = ordered::array();
+  for (const SceneShown& s : _scenes) scenes.push_back({{"scene", s.scene}, {"frame", s.frame}});
+  ordered settings = ordered::parse(engine::StoredSettings::AllAsJson(), nullptr, false);
+  if (settings.is_discarded()) settings = ordered::object();
+  ordered j = {{"levels", std::move(levels)},
+               {"sounds", std::move(sounds)},
+               {"errors", Errors()},
+               {"scenes", std::move(scenes)},
+               {"settings", std::move(settings)}};
   return j.dump(2) + "\n";
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,8 +12,9 @@
 #include "level/LevelInfo.h"
 #include "play/PlayType.h"
 
-// What a run did, for scripts: every level played with its result, the sounds posted and the
-// error lines logged, written as JSON when the game exits (the README describes the format).
+// What a run did, for scripts: every level played with its result, every scene shown with its
+// frame, the sounds posted, the error lines logged and the stored settings at the end, written as
+// JSON when the game exits (the README describes the format).
 // Listens while alive. Errors are taken through a log capture that still echoes to stderr; as
 // captures nest, a capture opened later (inside this one) hides lines from it.
 class RunReport {
@@ -27,6 +30,11 @@ class RunReport {
     int gems = 0;        // taken in the winning life
   };
 
+  struct SceneShown {
+    std::string scene;   // its build name
+    std::int64_t frame;  // the frame it was shown in, from frameClock
+  };
+
   RunReport();
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
@@ -34,10 +42,16 @@ class RunReport {
   // Ends the level still being played with this result ("quit" or "timeout").
   void Finish(const std::string& openResult = "quit");
 
+  // The frame being run, for the scenes' frames; the game loop's count where one runs (the
+  // application sets it), else the engine's frames since its last reset.
+  std::function<std::int64_t()> frameClock;
+
   const std::vector<Level>& levels() const { return _levels; }
+  const std::vector<SceneShown>& scenes() const { return _scenes; }
   std::map<std::string, int> Sounds() const;
   std::vector<std::string> Errors() const;
 
+  // The stored settings are read as they are when it is called.
   std::string ToJson() const;
   // To a file (atomically), or to standard output for "-".
   bool Write(const std::string& target, std::string* error = nullptr) const;
@@ -51,6 +65,7 @@ class RunReport {
   engine::AudioRecorder _audio;
   engine::LogCapture _log{true};
   std::vector<Level> _levels;
+  std::vector<SceneShown> _scenes;
   double _startTime = 0, _startRealtime = 0;
   std::vector<engine::Subscription> _subscriptions;
 };

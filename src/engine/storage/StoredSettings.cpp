@@ -190,6 +190,13 @@ bool StoredSettings::HasKey(const std::string& key) {
   return Lookup(st, key) != nullptr;
 }
 
+std::string StoredSettings::AllAsJson() {
+  State& st = state();
+  std::lock_guard lock(st.mutex);
+  EnsureLoaded(st);
+  return st.values.dump();
+}
+
 void StoredSettings::DeleteKey(const std::string& key) {
   State& st = state();
   std::lock_guard lock(st.mutex);

@@ -23,6 +23,8 @@ class StoredSettings {
   static bool Save();
   // Forgets the in-memory copy; the next access reads the file of the then user data dir.
   static void Reload();
+  // Every key and value as one compact JSON object (keys sorted), as the file would hold them.
+  static std::string AllAsJson();
 
   static constexpr const char* FILE_NAME = "settings.json";
 };
