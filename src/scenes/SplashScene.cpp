@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/AutoVersionNumber.h"
 #include "scenes/GameArt.h"
 #include "scenes/InSceneSplash.h"
 #include "scenes/SceneAssets.h"
@@ -24,6 +25,8 @@ constexpr float BUBBLE_SIZE = 440;
 constexpr float BUBBLE_Y = 180;
 constexpr float BOB_HEIGHT = 18;
 constexpr float BOB_SPEED = 2.4f;
+constexpr float VERSION_FONT_SIZE = 36;
+constexpr float VERSION_MARGIN = 32;
 
 // The bubble floats gently while the splash is up.
 class SplashBob : public Behaviour {
@@ -61,6 +64,17 @@ void SplashScene::Build(Scene&) {
   Text* tagline = ScreenLayout::CreateTitle(column, "Common/Tagline", -320, 50);
   tagline->bold = false;
   tagline->SetColor(Color::FromRGB(0x5B6483));
+
+  // The build's version in the bottom corner, for players' reports.
+  Text* version = DefaultControls::CreateText(&column->transform(), "", VERSION_FONT_SIZE, Color::FromRGB(0x5B6483));
+  version->gameObject().SetName("Version");
+  version->raycastTarget = false;
+  version->alignH = TextAlignH::right;
+  RectTransform* versionRect = version->rectTransform();
+  versionRect->SetAnchors({1, 0}, {1, 0});
+  versionRect->SetPivot({1, 0});
+  versionRect->SetAnchoredPosition({-VERSION_MARGIN, VERSION_MARGIN});
+  version->gameObject().AddComponent<AutoVersionNumber>();
 
   auto* splash = frame.canvas->gameObject().AddComponent<InSceneSplash>();
   splash->splashTime = SPLASH_TIME;
