@@ -207,6 +207,7 @@ void LevelScene::Build(Scene&) {
   back->goUpSceneHierarchy = 2;
   back->onlyClickableInThisScene = &SceneAssets::LevelBase();
   // Back and Pause step aside while the iris closes on the goal and come back with the next bubble.
+  back->triggerOnEscape = false;  // escape pauses; the pause panel leads out of the level
   back->gameObject().AddComponent<HideOnZoom>()->button = back->GetComponent<Button>();
   Button* pause = DefaultControls::CreateButton(&column->transform(), "", ScreenLayout::BACK_BUTTON_SIZE);
   ScreenLayout::Localize(pause, "Level/Pause");
@@ -220,6 +221,7 @@ void LevelScene::Build(Scene&) {
   pauseButton->pauseOnTrigger = true;
   pauseButton->triggerOnPause = true;
   pauseButton->triggerOnButton = "Start";
+  pauseButton->triggerOnEscape = true;
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
   pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
 

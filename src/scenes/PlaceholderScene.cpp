@@ -1,6 +1,5 @@
 #include "scenes/PlaceholderScene.h"
 
-#include "bubble/ShotTimeManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "scenes/TransitionCanvas.h"
@@ -18,7 +17,6 @@ SequenceHandle PlaceholderScene::SetVisibility(bool setVisible) {
   _shown = setVisible;
   _fade.Kill();
   if (ui::Canvas* c = canvas.Get()) c->SetEnabled(setVisible);
-  if (pausesTime && ShotTimeManager::instance) ShotTimeManager::instance->StartStopTime(setVisible);
   if (!setVisible) return {};
   if (ui::CanvasGroup* g = content.Get()) {
     g->alpha = 0;

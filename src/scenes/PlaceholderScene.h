@@ -17,7 +17,6 @@ class PlaceholderScene : public InScene {
   engine::Ref<engine::ui::Canvas> canvas;
   engine::Ref<engine::ui::CanvasGroup> content;  // faded in when shown
   bool uncoverOnShow = true;
-  bool pausesTime = false;  // the pause screen: time stands while it is shown
 
   bool isShown() const { return _shown; }
 

@@ -121,13 +121,6 @@ void PlaceholderScreens::BuildLevelSelect(Scene&) {
   }
 }
 
-void PlaceholderScreens::BuildSettings(Scene&) {
-  Screen paused{"Pause/Title", "Settings/Title", {{"Main menu", "Pause/Menu", &SceneAssets::Menu()}}, true, false};
-  paused.overScene = true;
-  paused.backTerm = "Pause/Resume";
-  Build(paused)->pausesTime = true;
-}
-
 void PlaceholderScreens::BuildComplete(Scene&) {
   Screen complete{"Complete/Title", "Level/Title",
                   {{"Levels", "Complete/Menu", &SceneAssets::LevelSelect()}, {"Main menu", "Pause/Menu", &SceneAssets::Menu()}},

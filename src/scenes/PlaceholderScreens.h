@@ -8,10 +8,10 @@ class Scene;
 class PlaceholderScene;
 struct SceneSO;
 
-// Stand-ins for the screens still to be made (menu, level selection, pause and settings,
-// completion, comic, end, editor, reminder): a title, what the screen will be, and the buttons
-// that walk the scene tree from there. Screens over the level dim it and sit on a panel. Titles and
-// labels are localization terms.
+// Stand-ins for the screens still to be made (menu, level selection, completion, comic, end,
+// editor, reminder): a title, what the screen will be, and the buttons that walk the scene tree
+// from there. Screens over the level dim it and sit on a panel. Titles and labels are
+// localization terms.
 class PlaceholderScreens {
  public:
   struct Link {
@@ -35,7 +35,6 @@ class PlaceholderScreens {
 
   static void BuildMenu(engine::Scene&);
   static void BuildLevelSelect(engine::Scene&);
-  static void BuildSettings(engine::Scene&);
   static void BuildComplete(engine::Scene&);
   static void BuildComic(engine::Scene&);
   static void BuildEnd(engine::Scene&);

@@ -308,7 +308,7 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   ASSERT_TRUE(Press("Level", "Pause"));
   ASSERT_TRUE(SettleIn("Settings"));
   EXPECT_EQ(Time::timeScale, 0);
-  ASSERT_TRUE(Press("Settings", "Back"));
+  ASSERT_TRUE(Press("Settings", "Pause/Resume"));
   ASSERT_TRUE(SettleIn("LevelBase"));
   EXPECT_EQ(Time::timeScale, 1);
 
@@ -352,13 +352,14 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   const struct {
     const char* button;
     const char* scene;
-  } others[] = {{"Settings", "Settings"}, {"Comics", "Comic"}, {"Level editor", "Builder"},
+    const char* back = "Back";
+  } others[] = {{"Settings", "Settings", "Pause/Resume"}, {"Comics", "Comic"}, {"Level editor", "Builder"},
                 {"The end", "End"},       {"Reminder", "PcReminder"}};
   for (const auto& o : others) {
     ASSERT_TRUE(Press("Menu", o.button)) << o.button;
     ASSERT_TRUE(SettleIn(o.scene)) << o.scene;
     EXPECT_TRUE(CanvasShown(o.scene)) << o.scene;
-    ASSERT_TRUE(Press(o.scene, "Back")) << o.scene;
+    ASSERT_TRUE(Press(o.scene, o.back)) << o.scene;
     ASSERT_TRUE(SettleIn("Menu")) << o.scene;
     EXPECT_EQ(SceneManager::GetSceneByName(o.scene), nullptr) << o.scene;
   }
