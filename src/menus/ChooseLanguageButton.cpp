@@ -5,6 +5,7 @@
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menus/PanelParts.h"
 #include "platform/Audio.h"
 #include "platform/LocalizationManager.h"
 
@@ -32,9 +33,17 @@ void ChooseLanguageButton::OnDisable() { _onLocalize.Reset(); }
 void ChooseLanguageButton::Init(const std::string& language) {
   _language = language;
   gameObject().SetName("Language " + language);
-  for (const LocalizationManager::Language& l : LocalizationManager::languages())
-    if (l.code == language)
-      if (ui::Text* t = text.Get()) t->SetText(l.name);
+  ui::Text* t = text.Get();
+  if (!t) return;
+  // Each language is named in its own words whatever the current one is: a term of the same
+  // text in every file, or the language file's own name.
+  std::string term = std::string(NAME_TERM_PREFIX) + language;
+  if (LocalizationManager::HasTerm(term, LocalizationManager::FALLBACK_LANGUAGE)) {
+    PanelParts::Localize(t, term);
+  } else {
+    for (const LocalizationManager::Language& l : LocalizationManager::languages())
+      if (l.code == language) t->SetText(l.name);
+  }
   ShowCurrent();
 }
 

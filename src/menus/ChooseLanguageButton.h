@@ -15,6 +15,7 @@ class Text;
 // which every visible text follows at once. The current one is marked.
 class ChooseLanguageButton : public engine::Behaviour {
  public:
+  static constexpr const char* NAME_TERM_PREFIX = "Language/";
   static constexpr engine::Color CURRENT_COLOR = engine::Color::FromRGB(0x2EC4B6);
 
   engine::Ref<engine::ui::Text> text;

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
 
 // The pause panel's title: which level is paused, in the player's language.
 class PauseTitle : public engine::Behaviour {
@@ -9,9 +8,4 @@ class PauseTitle : public engine::Behaviour {
   static constexpr const char* SETTINGS_TERM = "Settings/Title";
 
   void OnEnable() override;
-  void OnDisable() override;
-  void Refresh();
-
- private:
-  engine::Subscription _onLocalize;
 };
