@@ -186,7 +186,8 @@ void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tool
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = e.key.keysym;
       bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
-      if (!e.key.repeat && (key.sym == SDLK_F11 || altEnter)) ToggleFullscreen(w.window);
+      // A recording or a replay keeps one screen size: its positions are pixels of that size.
+      if (!e.key.repeat && (key.sym == SDLK_F11 || altEnter) && !tools.fixedFrames) ToggleFullscreen(w.window);
       break;
     }
     default:
@@ -218,8 +219,10 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
     SDL_Quit();
     return 1;
   }
-  Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A recording or a replay keeps one window size (a replay its recorded one).
+  bool fixedSize = tools.fixedFrames;
+  Uint32 flags = (fixedSize ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (options.fullscreen && !tools.player ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   Window w;
   w.window = SDL_CreateWindow("Mulloop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                               options.windowHeight, flags);
@@ -258,6 +261,8 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       last = now;
       loop.EndFrame(tools.fixedFrames ? tools.frameLength : dt);
       if (engine::AppSettings::quitRequested) break;
+      // A whole run ends with its input, in a window too; a level replay plays on until closed.
+      if (tools.player && tools.player->playsRun() && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
       tools.NextLevelIfWon();
       engine::Graphics::RenderFrame(backend);
       SDL_RenderPresent(renderer);

@@ -437,6 +437,11 @@ TEST_F(ReplayRunTest, RecordingFromTheCommandLineWritesTheRunsLevelsAndHeader) {
   EXPECT_GT(f->segments[0].frames, 0);
   EXPECT_LT(f->segments[0].frames, 120);
   EXPECT_FLOAT_EQ(report["levels"][0]["realtime"].get<float>(), f->segments[0].frames / 60.0f);
+  // And the whole run from start-up, with the stored state it began from (none yet).
+  ASSERT_TRUE(f->run.has_value());
+  EXPECT_EQ(f->run->frames, 120);
+  EXPECT_EQ(f->run->settings, "{}");
+  EXPECT_EQ(f->run->progress, "");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <SDL_hints.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/input/AppSettings.h"
@@ -180,6 +182,94 @@ TEST(RunReplayTest, ARecordingReplaysAtItsOwnWindowSizeWhateverTheWindowOptionSa
   EXPECT_EQ(r.report["scenes"], liveScenes);
   EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
   EXPECT_EQ(PngSize(shots.path() / "last.png"), std::make_pair(360, 640));
+}
+
+TEST(RunReplayTest, AWholeRunPlaysInAWindowAndEndsWithItsInput) {
+  // A small screen keeps the drawing quick.
+  RunStart start;
+  start.width = 135;
+  start.height = 240;
+  start.dpi = 40;
+  ordered liveScenes;
+  ReplayFile file = WalkIntoTheLevel(start, nullptr, &liveScenes);
+  PlayOptions options;
+  options.adjust = [](CommandLineOptions& o) { o.headless = false; };
+  // Pacing to the game's frame rate would only make the test slow.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  engine::Subscription unpaced(SceneBehaviour::OnSceneShown,
+                               [](const SceneSO*) { engine::AppSettings::targetFrameRate = -1; });
+  long long frames = 0;
+  engine::Subscription count(engine::Engine::afterUpdate, [&] { ++frames; });
+  RunResult r = PlayRun(file, options);
+  SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+  engine::AppSettings::targetFrameRate = -1;
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.report["scenes"], liveScenes);
+  EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
+  EXPECT_EQ(frames, file.run->frames + 60);
+}
+
+TEST(RunReplayTest, ARunRecordedInAWindowReplaysHeadless) {
+  TempDir dir("window-record");
+  CommandLineOptions o;
+  o.seed = 7;
+  o.windowWidth = 135;
+  o.windowHeight = 240;
+  o.frames = 330;
+  o.dataDir = (dir.path() / "data").string();
+  o.record = (dir.path() / "bug.replay").string();
+  o.report = (dir.path() / "report.json").string();
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  engine::Subscription unpaced(SceneBehaviour::OnSceneShown,
+                               [](const SceneSO*) { engine::AppSettings::targetFrameRate = -1; });
+  // The player clicks Play, as SDL would tell of it, half a second after the menu came up.
+  int menuFrames = -1;
+  engine::Subscription menu(SceneBehaviour::OnSceneShown, [&](const SceneSO* s) {
+    if (s && s->buildName == "Menu") menuFrames = 0;
+  });
+  engine::Subscription click(engine::Engine::afterUpdate, [&] {
+    if (menuFrames < 0 || ++menuFrames != 30) return;
+    std::optional<SDL_Point> at = ButtonWindowPosition("Play");
+    ASSERT_TRUE(at.has_value());
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = at->x;
+        e.motion.y = at->y;
+      } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = at->x;
+        e.button.y = at->y;
+      }
+      SDL_PushEvent(&e);
+    }
+  });
+  int code = 0;
+  {
+    PathsGuard guard;
+    code = RunApplication(o, "mulloop");
+  }
+  SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+  engine::AppSettings::targetFrameRate = -1;
+  ASSERT_EQ(code, 0);
+  ordered windowed = ordered::parse(dir.Read("report.json"), nullptr, false);
+  std::string error;
+  std::optional<ReplayFile> file = ReplayFile::Load(o.record, &error);
+  ASSERT_TRUE(file.has_value()) << error;
+  ASSERT_TRUE(file->run.has_value());
+  EXPECT_EQ(file->run->frames, 330);
+  EXPECT_EQ(file->screenWidth, 135);
+  EXPECT_EQ(file->screenHeight, 240);
+  ASSERT_EQ(windowed["scenes"].size(), 3u) << windowed.dump();
+  EXPECT_EQ(windowed["scenes"][2]["scene"], "LevelSelect");
+
+  RunResult r = PlayRun(*file);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.report["scenes"], windowed["scenes"]);
+  EXPECT_EQ(r.report["settings"], windowed["settings"]);
 }
 
 TEST(RunReplayTest, TheRunEndsWhenTheGameQuits) {

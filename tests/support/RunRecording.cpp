@@ -156,6 +156,10 @@ bool RunSession::WaitForLevelStart(int maxFrames) {
 }
 
 std::optional<SDL_Point> RunSession::ButtonPosition(const std::string& button, const std::string& scene) const {
+  return ButtonWindowPosition(button, scene);
+}
+
+std::optional<SDL_Point> ButtonWindowPosition(const std::string& button, const std::string& scene) {
   engine::ui::Button* b = FindButton(button, scene);
   if (!b) return std::nullopt;
   engine::Rect r = b->rectTransform()->screenRect();

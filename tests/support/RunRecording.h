@@ -100,6 +100,11 @@ class RunSession {
   bool _finished = false;
 };
 
+// Where the middle of an active button of that object name is now, in window pixels (origin
+// top-left), in the current scene or in `scene`; for a game running headless or in a window
+// without high density.
+std::optional<SDL_Point> ButtonWindowPosition(const std::string& button, const std::string& scene = "");
+
 // Writes a whole run's events by hand, by frame from start-up.
 class RunScript {
  public:
