@@ -20,6 +20,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/AppSettings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMap.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -197,6 +200,15 @@ class GameWiringTest : public SceneTest {
       if (localized && s == localized->term()) bad.push_back("raw term " + s);
       if (s.find("{[") != std::string::npos) bad.push_back("parameter left in " + s);
     }
+    // Text drawn in the world has no translation at all.
+    std::function<void(GameObject&)> walk = [&](GameObject& g) {
+      if (!g.activeInHierarchy()) return;
+      if (auto* r = g.GetComponent<TextRenderer>(); r && r->enabled() && !r->text.empty())
+        bad.push_back("world text " + g.name() + ": " + r->text);
+      for (Transform* child : g.transform().children()) walk(child->gameObject());
+    };
+    for (Scene* scene : SceneManager::loadedScenes())
+      for (GameObject* root : scene->GetRootGameObjects()) walk(*root);
     return bad;
   }
 
@@ -257,6 +269,22 @@ TEST_F(GameWiringTest, TheStartedGameHoldsEveryPartWhereItBelongs) {
   ASSERT_NE(MaskingCamera::GetRenderTexture(LevelScene::LEVEL_MASK_TEXTURE), nullptr);
   EXPECT_EQ(LevelScene::levelMask->GetTexture(LevelScene::LEVEL_MASK_TEXTURE),
             MaskingCamera::GetRenderTexture(LevelScene::LEVEL_MASK_TEXTURE));
+}
+
+TEST_F(GameWiringTest, TheControllerUsedLastIsTrackedFromTheStart) {
+  StartGame();
+  ASSERT_TRUE(SettleIn("Menu"));
+  ASSERT_NE(AppleTvControllerManager::instance, nullptr);
+  ControllerPtr pad = InputMap::Attach({});
+  int changes = 0;
+  Subscription seen(AppleTvControllerManager::OnControllerChange, [&](ControllerPtr c) { changes += c == pad; });
+  Input::NewFrame();
+  pad->InjectButton(GamepadButton::y, true);
+  Engine::Frame(FRAME);
+  Frame();
+  EXPECT_EQ(AppleTvControllerManager::instance->lastActiveController(), pad);
+  EXPECT_EQ(changes, 1);
+  InputMap::Detach(pad);
 }
 
 TEST_F(GameWiringTest, TheFirstLevelAndTheSliceAreChosenAtTheStart) {
@@ -352,8 +380,10 @@ TEST_F(GameWiringTest, ALevelStartAndItsCompletionAreLogged) {
   std::string log = _data.Read(AnalyticsService::FILE_NAME);
   EXPECT_NE(log.find(R"("event":"level_start","level":101)"), std::string::npos) << log;
   EXPECT_NE(log.find(R"("event":"level_complete","level":101)"), std::string::npos) << log;
-  // The completion shows the level's number, filled in.
+  // The completion shows the level's number, filled in, and follows the current level.
   EXPECT_TRUE(Shows("Level 2")) << testing::PrintToString(ShownStrings());
+  CurrentLevel::SetLevel(LevelInfo(1, 4));
+  EXPECT_TRUE(Shows("Level 5")) << testing::PrintToString(ShownStrings());
 }
 
 // What a player of each language reads: the menu, the level's buttons, the timers.
@@ -363,6 +393,7 @@ struct LanguageCase {
   const char* settings;
   const char* back;
   const char* pause;
+  const char* progress;  // a fresh player's
 };
 
 class GameLanguageTest : public GameWiringTest, public testing::WithParamInterface<LanguageCase> {};
@@ -381,6 +412,7 @@ TEST_P(GameLanguageTest, EveryShownTextIsInTheStoredLanguage) {
   ASSERT_TRUE(Press("Menu", "Play"));
   ASSERT_TRUE(SettleIn("LevelSelect"));
   EXPECT_EQ(UnlocalizedTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(Shows(c.progress)) << testing::PrintToString(ShownStrings());
   ASSERT_TRUE(Press("LevelSelect", "World 1 - Level 2"));
   ASSERT_TRUE(SettleIn("LevelBase"));
   ASSERT_TRUE(RunUntil(BubbleOut, 400));
@@ -403,9 +435,9 @@ TEST_P(GameLanguageTest, EveryShownTextIsInTheStoredLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameLanguageTest,
-                         testing::Values(LanguageCase{"en", "Play", "Settings", "Back", "Pause"},
-                                         LanguageCase{"de", "Spielen", "Einstellungen", "Zurück", "Pause"},
-                                         LanguageCase{"fr", "Jouer", "Réglages", "Retour", "Pause"}),
+                         testing::Values(LanguageCase{"en", "Play", "Settings", "Back", "Pause", "0%"},
+                                         LanguageCase{"de", "Spielen", "Einstellungen", "Zurück", "Pause", "0 %"},
+                                         LanguageCase{"fr", "Jouer", "Réglages", "Retour", "Pause", "0 %"}),
                          [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(GameWiringTest, ChoosingALanguageChangesTheShownTextsAtOnce) {
