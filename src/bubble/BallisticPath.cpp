@@ -23,9 +23,12 @@ BallisticPath BallisticPath::FromLaunch(Vector2 start, Vector2 impulse, float ma
 engine::RaycastHit2D BallisticPath::SweepChord(Vector2 from, Vector2 to, float radius, int upMask, int downMask) {
   Vector2 d = to - from;
   float len = d.magnitude();
-  int mask = d.y > 0 ? upMask : downMask;
-  if (len <= 0) return engine::Physics2D::CircleCast(from, radius, Vector2{0, -1}, 0, mask);
-  return engine::Physics2D::CircleCast(from, radius, d / len, len, mask);
+  if (d.y > 0) return engine::Physics2D::CircleCast(from, radius, d / len, len, upMask);
+  // On the way down one-way planks stop the path only where they would hold the bubble: an arc
+  // whose top poked into one from below falls back through it (and past the seams of its row), as
+  // the flight does.
+  if (len <= 0) return engine::Physics2D::CircleCastHeldByOneWay(from, radius, Vector2{0, -1}, 0, downMask);
+  return engine::Physics2D::CircleCastHeldByOneWay(from, radius, d / len, len, downMask);
 }
 
 BallisticPath::CastResult BallisticPath::Cast(float timeStep, int count, float radius, int upMask, int downMask,

@@ -41,7 +41,9 @@ struct BallisticPath {
   };
 
   // Sweeps a circle along the chord from -> to: against upMask when the chord rises (to.y > from.y),
-  // else against downMask (level and falling stretches), so one-way platforms only stop falls.
+  // else against downMask (level and falling stretches), so one-way platforms only stop falls; on
+  // those, one-way colliders count only as the physics lets them hold: met from above, not by a
+  // circle that starts inside one.
   static engine::RaycastHit2D SweepChord(engine::Vector2 from, engine::Vector2 to, float radius, int upMask,
                                          int downMask);
 

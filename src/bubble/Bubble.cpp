@@ -400,7 +400,9 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
   bool accept = tag == "Ground" || StartsWith(tag, "Deadly");
   if (!accept && tag == "One-way Ground") {
     const GameObject& owner = other->attachedRigidbody() ? other->attachedRigidbody()->gameObject() : other->gameObject();
-    accept = Vector2::Dot(_velocityBeforeCollision, owner.transform().up()) < 0;
+    // The physics holds whatever meets a plank from above not rising faster than this; the bubble
+    // must take hold of it then too, or it would lie on the plank unattached.
+    accept = Vector2::Dot(_velocityBeforeCollision, owner.transform().up()) <= Collider2D::ONE_WAY_MAX_RISE_SPEED;
   }
   if (!accept) return;
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bubble/BallisticPath.h"
 #include "bubble/Bubble.h"
 #include "bubble/ShotTemplate.h"
 #include "bubble/Trajectory.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -136,4 +138,53 @@ TEST_F(BubbleCourse, APushOffTheParabolaEndsCourseCorrection) {
   h.bubble().transform().SetPosition({p.x, p.y + 1.5f, 0});
   h.Frames(2);  // a frame of 1/60 s may hold no physics step
   EXPECT_TRUE(h.bubble().isOffCourse());
+}
+
+// The preview and the flight agree about one-way planks: the path ends where the bubble sticks,
+// on the plank or on the floor, for arcs that stay under a row of planks, poke into it from below
+// with their top (and fall back through it), rise through it and come down on it, or rise through
+// a short plank and land beyond it.
+TEST_F(BubbleCourse, ThePreviewLandsWhereTheFlightSticksUnderThroughAndOverPlanks) {
+  struct Case {
+    const char* name;
+    float degrees;   // launch angle from the floor
+    int plankRow;    // cells above the floor
+    int firstCol, lastCol;
+    bool onPlank;    // where both must end
+  } cases[] = {
+      {"under the row", 60, 6, 1, 22, false},
+      {"top pokes in at 68", 68, 6, 1, 22, false},
+      {"top pokes in at 72", 72, 6, 1, 22, false},
+      {"top pokes in at 76", 76, 6, 1, 22, false},
+      {"clears it and comes down on it", 84, 4, 1, 22, true},
+      {"through a short plank and beyond", 60, 2, 2, 6, false},
+      {"over onto a plank further on", 60, 2, 10, 22, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    std::vector<std::string> rows(13, "#......................#");
+    rows[11][3] = '@';
+    rows[12] = std::string(24, '#');
+    for (int col = c.firstCol; col <= c.lastCol; ++col) rows[static_cast<size_t>(12 - c.plankRow)][static_cast<size_t>(col)] = '=';
+    PlayHarness h(rows);
+    h.Spawn();
+    h.bubble().Jump({0, -1});
+    ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 120), 0);
+
+    float r = c.degrees * 3.14159265f / 180;
+    Vector2 impulse = Vector2(std::cos(r), std::sin(r)) * ShotTemplate::MAGNITUDE;
+    std::vector<Vector2> shown = PreviewAndLaunch(h, impulse);
+    ASSERT_FALSE(shown.empty());
+    h.Frame();
+    ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 300), 0);
+
+    const std::string& stuckOn = h.bubble().attachedToTransform()->gameObject().tag();
+    EXPECT_EQ(stuckOn == "One-way Ground", c.onPlank) << stuckOn;
+    // The centre on touching, give or take the gap kept and a physics step of flight.
+    Vector2 end = shown.back();
+    EXPECT_LT((h.bubble().position() - end).magnitude(), Bubble::ATTACH_GAP + ShotTemplate::MAGNITUDE * 0.02f)
+        << "preview ends at " << end.x << ", " << end.y << "; the bubble stuck at " << h.bubble().position().x << ", "
+        << h.bubble().position().y;
+  }
 }

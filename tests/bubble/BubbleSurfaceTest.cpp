@@ -152,6 +152,36 @@ TEST_F(BubbleSurface, OneWayGroundCatchesALandingButNotAPassFromBelow) {
   EXPECT_GT(h.bubble().position().y, 4);
 }
 
+// A row of planks is one floor: an arc whose top rises into the row, or through it, passes the
+// seams between planks without catching the end face or corner of the next one. It ends on top of
+// the row or back on the floor, always stuck, never lying on something it did not take hold of.
+TEST_F(BubbleSurface, AnArcRisingIntoARowOfPlanksNeverCatchesTheNextPlanksEnd) {
+  int flights = 0;
+  for (int plankRow = 3; plankRow <= 5; ++plankRow)
+    for (float degrees = 38; degrees <= 66; degrees += 0.5f) {
+      SCOPED_TRACE(testing::Message() << "plank row " << plankRow << ", " << degrees << " degrees");
+      engine::Engine::Reset();
+      std::vector<std::string> rows(13, "#......................#");
+      rows[11][3] = '@';
+      rows[12] = std::string(24, '#');
+      for (int col = 1; col <= 22; ++col) rows[static_cast<size_t>(12 - plankRow)][static_cast<size_t>(col)] = '=';
+      PlayHarness h(rows, {.shooting = true, .effects = false});
+      h.Spawn();
+      h.bubble().Jump({0, -1});
+      ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 120), 0);
+      float r = degrees * 3.14159265f / 180;
+      h.bubble().Jump(Vector2(std::cos(r), std::sin(r)) * ShotTemplate::MAGNITUDE);
+      h.Frames(3);
+      ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 300), 0);
+      if (h.bubble().attachedToTransform()->gameObject().tag() == "One-way Ground") {
+        EXPECT_EQ(h.bubble().roundedAttachNormal(), (BubbleAxis{0, 1}));
+        EXPECT_GT(h.bubble().position().y, static_cast<float>(plankRow + 1));
+      }
+      ++flights;
+    }
+  EXPECT_EQ(flights, 3 * 57);
+}
+
 TEST_F(BubbleSurface, ACurrentCarriesASwimmerTheSameWayInSlowMotion) {
   // Drift over one second of game time, at normal speed and slowed.
   float drift[2] = {};

@@ -40,6 +40,10 @@ class Collider2D : public Component {
   // up direction points to; whatever comes from elsewhere passes through until it is clear again.
   bool oneWay() const { return _oneWay; }
   void SetOneWay(bool oneWay);
+  // A one-way surface holds what meets it with a contact normal leaning towards its up side and is
+  // not rising through it faster than this (relative speed along its up).
+  static constexpr float ONE_WAY_MIN_NORMAL_DOT = 1e-4f;
+  static constexpr float ONE_WAY_MAX_RISE_SPEED = 0.01f;
 
   // The body this collider is a fixture of, null when it has a static body of its own.
   Rigidbody2D* attachedRigidbody() const;

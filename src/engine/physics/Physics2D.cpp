@@ -169,6 +169,16 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
+  return SweepCircle(origin, radius, direction, distance, layerMask, false);
+}
+
+RaycastHit2D Physics2D::CircleCastHeldByOneWay(Vector2 origin, float radius, Vector2 direction, float distance,
+                                               int layerMask) {
+  return SweepCircle(origin, radius, direction, distance, layerMask, true);
+}
+
+RaycastHit2D Physics2D::SweepCircle(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask,
+                                    bool oneWayAsContacts) {
   PhysicsWorld* w = PhysicsWorld::Find();
   Vector2 dir;
   if (!w || !PrepareCast(direction, distance, dir)) return {};
@@ -182,6 +192,14 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
 
   RaycastHit2D best;
   float bestDistance = std::numeric_limits<float>::infinity();
+  // One-way colliders are weighed apart: a circle inside one passes through the ones beside it.
+  struct OneWayHit {
+    Collider2D* collider = nullptr;
+    float distance = 0;
+    Vector2 point, normal;
+  } bestOneWay;
+  float bestOneWayDistance = std::numeric_limits<float>::infinity();
+  bool startsInOneWay = false;
   ForEachCandidate(*w, box, layerMask, [&](b2Fixture* f, Collider2D* c) {
     const b2Transform& xf = f->GetBody()->GetTransform();
     geom::CastHit hit;
@@ -190,12 +208,32 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
     if (outcome == geom::CastOutcome::miss) return;
     if (outcome == geom::CastOutcome::overlapping && !startIn) return;
     if (hit.distance > bestDistance || (hit.distance == bestDistance && !PreferredOver(c, best.collider))) return;
+    Vector2 normal = FromB2(b2Mul(xf.q, hit.normal));
+    if (oneWayAsContacts && c->oneWay()) {
+      if (outcome == geom::CastOutcome::overlapping) {
+        startsInOneWay = true;
+        return;
+      }
+      Vector2 up = c->transform().up();
+      if (Vector2::Dot(normal, up) <= Collider2D::ONE_WAY_MIN_NORMAL_DOT || Vector2::Dot(dir, up) > 0) return;
+      if (hit.distance < bestOneWayDistance) {
+        bestOneWayDistance = hit.distance;
+        bestOneWay = {c, hit.distance, FromB2(b2Mul(xf, hit.point)), normal};
+      }
+      return;
+    }
     bestDistance = hit.distance;
     best.collider = c;
     best.distance = hit.distance;
     best.point = FromB2(b2Mul(xf, hit.point));
-    best.normal = FromB2(b2Mul(xf.q, hit.normal));
+    best.normal = normal;
   });
+  if (bestOneWay.collider && !startsInOneWay && bestOneWay.distance < bestDistance) {
+    best.collider = bestOneWay.collider;
+    best.distance = bestOneWay.distance;
+    best.point = bestOneWay.point;
+    best.normal = bestOneWay.normal;
+  }
   if (best) {
     best.centroid = origin + dir * best.distance;
     best.fraction = distance > 0 ? best.distance / distance : 0;

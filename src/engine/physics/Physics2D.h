@@ -46,6 +46,12 @@ class Physics2D {
   // inside); with queriesStartInColliders off such colliders are skipped instead.
   static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
                                  float distance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS);
+  // The same sweep, but a one-way collider stops the circle only where the contact solver would let
+  // it hold a body moving that way: met on its up side (the hit normal leans towards its up), by a
+  // circle that is not moving up and did not start inside it (a body inside one came up through it
+  // and passes on until they are apart). Other colliders count as in CircleCast.
+  static RaycastHit2D CircleCastHeldByOneWay(Vector2 origin, float radius, Vector2 direction, float distance,
+                                             int layerMask);
   // A collider containing the point (boundary included); with several, the one with the lowest z,
   // then the oldest.
   static Collider2D* OverlapPoint(Vector2 point, int layerMask = DEFAULT_RAYCAST_LAYERS);
@@ -87,6 +93,10 @@ class Physics2D {
   static int bodyCount();  // Box2D bodies, own static bodies of colliders included
   // The Box2D world (null until something physical exists), for benchmarks and diagnostics.
   static b2World* NativeWorld();
+
+ private:
+  static RaycastHit2D SweepCircle(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask,
+                                  bool oneWayAsContacts);
 };
 
 }  // namespace engine

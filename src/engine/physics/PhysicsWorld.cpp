@@ -28,10 +28,6 @@ constexpr float MAX_SWEPT_TRANSFORM_TURN = 0.25f * b2_pi;
 // A moved body that ends this close to its target is put exactly on it.
 constexpr float MOVE_SNAP_DISTANCE = 2.0f * b2_linearSlop;
 constexpr float MOVE_SNAP_ANGLE = b2_angularSlop;
-// One-way surfaces accept a contact whose normal leans towards their up side and whose other body
-// is not rising through them.
-constexpr float ONE_WAY_MIN_NORMAL_DOT = 1e-4f;
-constexpr float ONE_WAY_MAX_RISE_SPEED = 0.01f;
 constexpr size_t MAX_RECORDED_CASTS = 256;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
@@ -577,9 +573,14 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   auto rejects = [&](const Collider2D& surface, b2Vec2 normalToOther, const b2Body* surfaceBody, const b2Body* other) {
     Vector2 up = surface.transform().up();
     b2Vec2 u{up.x, up.y};
-    if (b2Dot(normalToOther, u) <= ONE_WAY_MIN_NORMAL_DOT) return true;
+    if (b2Dot(normalToOther, u) <= Collider2D::ONE_WAY_MIN_NORMAL_DOT) return true;
     b2Vec2 rel = other->GetLinearVelocity() - surfaceBody->GetLinearVelocity();
-    return b2Dot(rel, u) > ONE_WAY_MAX_RISE_SPEED;
+    if (b2Dot(rel, u) > Collider2D::ONE_WAY_MAX_RISE_SPEED) return true;
+    // Something still passing through one plank passes through the planks beside it too: a row of
+    // planks is one floor, and the end face or corner of the next one must not catch it.
+    for (const b2ContactEdge* e = other->GetContactList(); e; e = e->next)
+      if (e->contact != contact && e->contact->IsTouching() && _oneWayRejected.count(e->contact)) return true;
+    return false;
   };
   bool reject = (ca->_oneWay && rejects(*ca, wm.normal, fa->GetBody(), fb->GetBody())) ||
                 (cb->_oneWay && rejects(*cb, -wm.normal, fb->GetBody(), fa->GetBody()));
