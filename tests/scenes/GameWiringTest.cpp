@@ -30,6 +30,7 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "level/BlueprintHolder.h"
+#include "level/LevelSection.h"
 #include "platform/AnalyticsManager.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AppleTvControllerManager.h"
@@ -269,6 +270,16 @@ TEST_F(GameWiringTest, TheStartedGameHoldsEveryPartWhereItBelongs) {
   ASSERT_NE(MaskingCamera::GetRenderTexture(LevelScene::LEVEL_MASK_TEXTURE), nullptr);
   EXPECT_EQ(LevelScene::levelMask->GetTexture(LevelScene::LEVEL_MASK_TEXTURE),
             MaskingCamera::GetRenderTexture(LevelScene::LEVEL_MASK_TEXTURE));
+  // A change of the level draws exactly one frame into it.
+  RenderTexturePtr mask = MaskingCamera::GetRenderTexture(LevelScene::LEVEL_MASK_TEXTURE);
+  int before = mask->renderCount();
+  LevelSection::OnSectionChange.Raise();  // as in a frame, which is then drawn
+  Graphics::RenderFrame();
+  for (int i = 0; i < 4; ++i) {
+    Frame();
+    Graphics::RenderFrame();
+  }
+  EXPECT_EQ(mask->renderCount(), before + 1);
 }
 
 TEST_F(GameWiringTest, TheControllerUsedLastIsTrackedFromTheStart) {
