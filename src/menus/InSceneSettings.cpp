@@ -104,6 +104,7 @@ void InSceneSettings::Build(Scene&) {
   tr->SetAnchors({0.5f, 1}, {0.5f, 1});
   tr->SetSizeDelta({PANEL_WIDTH - 80, TITLE_HEIGHT});
   tr->SetAnchoredPosition({0, -PADDING - TITLE_HEIGHT / 2});
+  title->gameObject().SetName("Title");
   title->gameObject().AddComponent<PauseTitle>();
 
   RectTransform* settingsArea = RectTransform::Create("SettingsArea", panel);

@@ -150,7 +150,7 @@ constexpr Color CAPTION = Color::FromRGB(0x7A8299);
 
 // Rows hang from the top of the panel's rectangle; y is the row's centre below that top.
 RectTransform* Row(RectTransform* parent, const std::string& name, float y, float height) {
-  RectTransform* rt = RectTransform::Create(name, parent);
+  RectTransform* rt = RectTransform::Create(name + " row", parent);
   rt->SetAnchors({0.5f, 1}, {0.5f, 1});
   rt->SetSizeDelta({SettingsPanel::WIDTH, height});
   rt->SetAnchoredPosition({0, -y});

@@ -65,7 +65,7 @@ TEST_F(PauseGameTest, EveryWayInAndOutOfThePauseWorks) {
       {"background", [](PauseGameTest& t) { t.Press({20, 940});
          t.Release({20, 940}); }},
       {"drag up", [](PauseGameTest& t) {
-         GameObject* title = t.Find("Settings/Music", "Settings");
+         GameObject* title = t.Find("Settings/Music row", "Settings");
          ASSERT_NE(title, nullptr);
          t.Drag(t.WindowPoint(*title, {-180, 60}), {0, -160});
        }},
@@ -91,7 +91,7 @@ TEST_F(PauseGameTest, DraggingThePanelDownwardsKeepsThePause) {
   PlayLevel();
   KeyTap(SDLK_ESCAPE);
   ASSERT_TRUE(RunUntil([&] { return PauseShown(); }, 300));
-  GameObject* music = Find("Settings/Music", "Settings");
+  GameObject* music = Find("Settings/Music row", "Settings");
   ASSERT_NE(music, nullptr);
   Drag(WindowPoint(*music, {-180, 60}), {0, 160});
   Frames(60);
