@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "support/PathsGuard.h"
 #include "support/RunRecording.h"
 #include "support/TempDir.h"
+#include "BuildPaths.h"
 
 namespace {
 
@@ -108,6 +110,75 @@ TEST(RunReplayTest, AWalkFromStartUpIntoTheFirstLevelReplaysToTheSameReportTwice
   EXPECT_EQ(c.SceneNames(), (std::vector<std::string>{"Level", "LevelBase"}));
   ASSERT_EQ(c.report["levels"].size(), 1u);
   EXPECT_EQ(c.report["levels"][0]["result"], "timeout");
+}
+
+TEST(RunReplayTest, ALevelWonInAWholeRunIsWonInItsReplay) {
+  // The first level's packaged solution, played once the run has walked into the level.
+  std::string error;
+  std::optional<ReplayFile> solution =
+      ReplayFile::Load(std::filesystem::path(MULLOOP_SOURCE_ASSETS) / "Solutions/World001/Level000.replay", &error);
+  ASSERT_TRUE(solution.has_value()) << error;
+  ASSERT_EQ(solution->segments.size(), 1u);
+  RunStart start;
+  start.settings = {{"invert", solution->segments[0].invert}};  // the aim it was made with
+  ReplayFile file;
+  std::string liveResult;
+  {
+    RunSession s(start);
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
+    ASSERT_TRUE(s.Click("Continue"));
+    ASSERT_TRUE(s.WaitForLevelStart());
+    s.Play(solution->segments[0].events);
+    // Story play moves on to the next level.
+    ASSERT_TRUE(s.WaitForLevelStart());
+    s.Wait(0.5f);
+    liveResult = s.liveReport().levels().at(0).result;
+    file = s.Finish();
+  }
+  EXPECT_EQ(liveResult, "win");
+  RunResult r = PlayRun(file);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_EQ(r.report["levels"].size(), 2u) << r.reportText;
+  EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
+  EXPECT_EQ(r.report["levels"][0]["result"], "win");
+  EXPECT_EQ(r.report["levels"][0]["shots"], 1);
+  EXPECT_EQ(r.report["levels"][1]["level"], "1:1");
+  json progress = json::parse(r.report["settings"]["Progress"].get<std::string>());
+  EXPECT_EQ(progress["progresses"][0]["levelStats"]["isCompleted"], true);
+}
+
+TEST(RunReplayTest, KeysAndPadButtonsReplayAndAnUncoveredSceneIsListedAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(RunSession&)> back;
+    ReplayEvent::Kind recorded;
+  };
+  const Case cases[] = {
+      {"escape", [](RunSession& s) { s.Key(SDLK_ESCAPE); }, ReplayEvent::Kind::keyDown},
+      {"pad B", [](RunSession& s) { s.PadButton(SDL_CONTROLLER_BUTTON_B); }, ReplayEvent::Kind::padButtonDown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplayFile file;
+    {
+      RunSession s;
+      ASSERT_TRUE(s.WaitForScene("Menu"));
+      ASSERT_TRUE(s.Click("Play"));
+      ASSERT_TRUE(s.WaitForScene("LevelSelect"));
+      c.back(s);
+      ASSERT_TRUE(s.WaitForScene("Menu"));
+      file = s.Finish();
+    }
+    ASSERT_TRUE(file.run.has_value());
+    ASSERT_FALSE(file.run->events.empty());
+    EXPECT_EQ(file.run->events[file.run->events.size() - 2].kind, c.recorded);
+    RunResult r = PlayRun(file);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Menu"}));
+    EXPECT_EQ(r.report["levels"], ordered::array());
+  }
 }
 
 TEST(RunReplayTest, WithoutADataDirTheReplayUsesAFreshOneOfItsOwn) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <tuple>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/replay/ReplayPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -90,7 +92,7 @@ void WriteJson(const std::filesystem::path& path, const nlohmann::json& j) {
 
 // --- RunSession ---
 
-RunSession::RunSession(RunStart start) {
+RunSession::RunSession(RunStart start) : _seed(start.seed) {
   BlueprintHolder::Reset();
   std::filesystem::path data = _dir.path() / "data";
   std::filesystem::create_directories(data);
@@ -198,12 +200,61 @@ void RunSession::Key(SDL_Keycode key) {
   _loop.Frame();
 }
 
-void RunSession::PadButton(SDL_GameControllerButton button) {
+SDL_JoystickID RunSession::Pad() {
   if (!_pad) _pad = engine::InputMap::Attach({});
+  return _pad->id();
+}
+
+std::string RunSession::CurrentScene() {
+  SceneBehaviour* c = SceneBehaviour::current();
+  return c && c->mySceneSO() ? c->mySceneSO()->buildName : "";
+}
+
+void RunSession::Drag(float x0, float y0, float x1, float y1, int frames) {
+  auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+  Queue(MouseEvent(SDL_MOUSEMOTION, at(x0), at(y0)));
+  Queue(MouseEvent(SDL_MOUSEBUTTONDOWN, at(x0), at(y0)));
+  _loop.Frame();
+  for (int i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(std::max(frames, 1));
+    Queue(MouseEvent(SDL_MOUSEMOTION, at(x0 + (x1 - x0) * t), at(y0 + (y1 - y0) * t)));
+    _loop.Frame();
+  }
+  Queue(MouseEvent(SDL_MOUSEBUTTONUP, at(x1), at(y1)));
+  _loop.Frame();
+}
+
+void RunSession::Play(const std::vector<ReplayEvent>& events) {
+  // The player's conversion, as a replay would deliver them; in its whole-run mode it seeds the
+  // random numbers at a level start just as the recorder does.
+  ReplayFile f;
+  f.seed = _seed;
+  f.run = ReplayRun{};
+  ReplayPlayer converter;
+  converter.PlayRun(f);
+  size_t next = 0;
+  for (std::int64_t frame = 0; next < events.size(); ++frame) {
+    while (next < events.size() && events[next].frame <= frame) Queue(converter.ToSdl(events[next++]));
+    _loop.Frame();
+  }
+}
+
+void RunSession::PadAxis(SDL_GameControllerAxis axis, float value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = Pad();
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = static_cast<Sint16>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767));
+  Queue(e);
+  _loop.Frame();
+}
+
+void RunSession::PadButton(SDL_GameControllerButton button) {
+  SDL_JoystickID pad = Pad();
   for (bool down : {true, false}) {
     SDL_Event e{};
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = _pad->id();
+    e.cbutton.which = pad;
     e.cbutton.button = static_cast<Uint8>(button);
     e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
     Queue(e);

@@ -38,6 +38,7 @@
 //
 // Clicks press and release the left mouse button over the middle of the button, a frame apart;
 // keys and pad buttons go down and up a frame apart too. Every call runs the frames it needs.
+// Pad input comes from one pad the session plugs in at its first use.
 // A test that needs a starting state gives the stored settings (and a progress file) it begins
 // with: they travel in the recording, and the replay starts from them.
 
@@ -78,8 +79,18 @@ class RunSession {
   bool Click(const std::string& button, const std::string& scene = "", int maxFrames = DEFAULT_WAIT_FRAMES);
   // Clicks at window pixels (origin top-left, y down).
   void ClickAt(float x, float y);
+  // Presses at (x0, y0), moves to (x1, y1) over `frames` frames and lets go (window pixels):
+  // the shooter's drag, in a level.
+  void Drag(float x0, float y0, float x1, float y1, int frames = 6);
   void Key(SDL_Keycode key);
   void PadButton(SDL_GameControllerButton button);
+  // Feeds recorded input (a level's solution, say) at its frames from the next frame on, and
+  // runs until its last event.
+  void Play(const std::vector<ReplayEvent>& events);
+  // Holds the pad's stick (or trigger) at value (-1 to 1) from this frame on; 0 lets it go.
+  void PadAxis(SDL_GameControllerAxis axis, float value);
+  // The current scene's build name ("" for none).
+  static std::string CurrentScene();
   // Where the middle of that button is now, in window pixels; nothing when there is none.
   std::optional<SDL_Point> ButtonPosition(const std::string& button, const std::string& scene = "") const;
 
@@ -90,6 +101,7 @@ class RunSession {
 
  private:
   void Queue(const SDL_Event& e) { _loop.Queue(e); }
+  SDL_JoystickID Pad();
 
   PathsGuard _guard;
   TempDir _dir{"run-session"};
@@ -97,6 +109,7 @@ class RunSession {
   std::unique_ptr<ReplayRecorder> _recorder;
   GameLoop _loop;
   engine::ControllerPtr _pad;
+  std::uint64_t _seed;
   bool _finished = false;
 };
 

@@ -56,7 +56,11 @@ void ReplayRecorder::StartSegment() {
 }
 
 void ReplayRecorder::CloseSegment() {
-  if (_open) _file.segments.back().frames = std::max<long long>(0, _frame + 1 - _segmentStart);
+  if (_open) _file.segments.back().frames = SegmentFrames();
+}
+
+long long ReplayRecorder::SegmentFrames() const {
+  return std::clamp<long long>(_frame + 1 - _segmentStart, 0, ReplayFile::MAX_FRAMES);
 }
 
 int ReplayRecorder::PadIndex(SDL_JoystickID which) {
@@ -140,7 +144,7 @@ std::optional<ReplayEvent> ReplayRecorder::Convert(const SDL_Event& e) {
 
 ReplayFile ReplayRecorder::file() const {
   ReplayFile f = _file;
-  if (_open) f.segments.back().frames = std::max<long long>(0, _frame + 1 - _segmentStart);
+  if (_open) f.segments.back().frames = SegmentFrames();
   if (f.run) f.run->frames = std::min<long long>(_frame + 1, ReplayFile::MAX_FRAMES);
   return f;
 }

@@ -40,6 +40,7 @@ class ReplayRecorder {
  private:
   void StartSegment();
   void CloseSegment();
+  long long SegmentFrames() const;  // of the open segment so far
   int PadIndex(SDL_JoystickID which);
   std::optional<ReplayEvent> Convert(const SDL_Event& e);
 
