@@ -299,21 +299,43 @@ TEST_F(GameWiringTest, TheControllerUsedLastIsTrackedFromTheStart) {
 }
 
 TEST_F(GameWiringTest, TheFirstLevelAndTheSliceAreChosenAtTheStart) {
-  for (bool valentines : {false, true}) {
-    SCOPED_TRACE(valentines ? "valentines" : "main");
+  struct Case {
+    const char* name;
+    bool valentines;
+    bool storyDone;  // (5, 15) completed
+    LevelInfo stored;
+    LevelInfo start;
+  };
+  const Case cases[] = {
+      {"main slice, the stored level", false, false, {1, 3}, {1, 3}},
+      {"valentine's slice, outside it", true, false, {1, 3}, {10, 0}},
+      {"story done, into the new levels", true, true, {5, 15}, {10, 0}},
+      {"story done, main slice", false, true, {5, 15}, {5, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Engine::Reset();
-    RegisterGameScenes();
+    StoredSettings::DeleteAll();
+    ProgressLoaderSaver::Reset();
     CurrentLevel::Reset();
+    RegisterGameScenes();
+    if (c.storyDone) {
+      LevelStats won;
+      won.isCompleted = true;
+      ProgressLoaderSaver::CompleteLevel(LevelInfo(5, 15), won, false);
+    }
+    ProgressLoaderSaver::SetCurrentLevel(c.stored);
     MainScene::OnBuild.Clear();
+    bool valentines = c.valentines;
     MainScene::OnBuild += [valentines](Scene&) { FeaturesManager::instance()->enableValentinesLevels = valentines; };
     StartGame();
     ASSERT_TRUE(RunUntil([] { return Current() == "Splash"; }, 300));
     FeaturesManager* features = FeaturesManager::instance();
     ASSERT_NE(features, nullptr);
-    const LevelSlice& expected = valentines ? features->valentinesLevelSlice : features->mainLevelSlice;
+    const LevelSlice& expected = c.valentines ? features->valentinesLevelSlice : features->mainLevelSlice;
     ASSERT_FALSE(expected.worlds.empty());
     EXPECT_EQ(CurrentLevel::levelSlice(), expected);
-    EXPECT_TRUE(CurrentLevel::levelSlice().IsWithinSlice(CurrentLevel::levelInfo()));
+    EXPECT_EQ(CurrentLevel::levelInfo(), c.start);
   }
 }
 
