@@ -224,7 +224,8 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
   Uint32 flags = (fixedSize ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.fullscreen && !tools.player ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   Window w;
-  w.window = SDL_CreateWindow("Mulloop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+  const std::string title = LocalizationManager::Translate("Common/GameName");
+  w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                               options.windowHeight, flags);
   if (!w.window) {
     std::fprintf(stderr, "mulloop: could not open a window (%s); use --headless to run without a window\n",
