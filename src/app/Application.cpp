@@ -374,6 +374,9 @@ int PrepareReplay(CommandLineOptions& options, RunTools& tools) {
       tools.player = std::make_unique<ReplayPlayer>();
       tools.player->PlayRun(*file);
       ApplyReplaySettings(*file, options, tools);
+      // Started as the recording was: on its level, or from the first scene.
+      options.level = file->run->level;
+      options.playType = file->run->playType;
       std::string why = PrepareRunDataDir(*file, options, tools);
       if (!why.empty()) {
         engine::LogError("Replay " + options.replay + " refused: " + why);
@@ -492,7 +495,12 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
   }
   tools.recordPath = options.record;
   tools.fixedFrames = tools.player || !tools.recordPath.empty();
-  if (!tools.recordPath.empty()) tools.runStart = ReplayRecorder::RunStart();
+  // Autoplay starts the game afresh at every level: no one run to play again.
+  if (!tools.recordPath.empty() && !options.autoplay) {
+    tools.runStart = ReplayRecorder::RunStart();
+    tools.runStart->level = options.level;
+    tools.runStart->playType = options.playType.value_or(PlayType::story);
+  }
 
   InitializeGame(options, argv0);
   int code = options.headless ? RunHeadless(options, tools) : RunWindowed(options, tools);

@@ -137,6 +137,14 @@ TEST(ReplayFileTest, AWholeRunSurvivesTheRoundTripBesideTheLevels) {
     {"kind": "run", "frames": 900, "settings": {"invert":1,"music":0.5}, "progress": {"currentLevel")"),
             std::string::npos)
       << text;
+  // A run started on a level says which, and how it was played.
+  f.run->level = LevelInfo(2, 7);
+  f.run->playType = PlayType::challenge;
+  back = ReplayFile::FromJson(f.ToJson(), &error);
+  ASSERT_TRUE(back.has_value()) << error;
+  EXPECT_EQ(*back, f);
+  f.run->level.reset();
+  f.run->playType = PlayType::story;
   // Without a progress file the run says so.
   f.run->progress.clear();
   back = ReplayFile::FromJson(f.ToJson(), &error);
@@ -166,6 +174,8 @@ TEST(ReplayFileTest, BadDocumentsAreMessagesNotCrashes) {
       {"{\"format\":1,\"version\":\"0", "the file is truncated"},
       {withSegments(R"([{"kind":"run","frames":1,"settings":{}}])"), "segment 0: a run segment needs format 2"},
       {withSegments(R"([{"kind":"demo","frames":1}])"), "segment 0: bad \"kind\""},
+      {R"({"format":2,"version":"1","seed":1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[
+         {"kind":"run","level":"x","frames":1,"settings":{}}]})", "segment 0: bad \"level\""},
       {R"({"format":1,"version":"1","seed":1,"frameLength":1e-30,"screenWidth":1,"screenHeight":1,"dpi":1,"segments":[]})",
        "\"frameLength\" is out of range"},
       {R"({"format":1,"version":"1","seed":1,"frameLength":0.1,"screenWidth":1,"screenHeight":1,"dpi":1e300,"segments":[]})",

@@ -343,6 +343,34 @@ TEST(RunReplayTest, ARunRecordedInAWindowReplaysHeadless) {
   EXPECT_EQ(r.report["settings"], windowed["settings"]);
 }
 
+TEST(RunReplayTest, ARunStartedOnALevelReplaysFromThatLevel) {
+  TempDir dir("level-record");
+  CommandLineOptions o;
+  o.headless = true;
+  o.seed = 2;
+  o.frames = 150;
+  o.level = LevelInfo(1, 2);
+  o.playType = PlayType::replay;
+  o.dataDir = (dir.path() / "data").string();
+  o.record = (dir.path() / "level.replay").string();
+  {
+    PathsGuard guard;
+    ASSERT_EQ(RunApplication(o, "mulloop"), 0);
+  }
+  std::optional<ReplayFile> file = ReplayFile::Load(o.record);
+  ASSERT_TRUE(file.has_value() && file->run.has_value());
+  EXPECT_EQ(file->run->level, LevelInfo(1, 2));
+  EXPECT_EQ(file->run->playType, PlayType::replay);
+  EXPECT_NE(file->ToJson().find(R"({"kind": "run", "level": "1:2", "playType": "replay", "frames": 150,)"),
+            std::string::npos);
+  RunResult r = PlayRun(*file);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Level", "LevelBase"}));
+  ASSERT_EQ(r.report["levels"].size(), 1u);
+  EXPECT_EQ(r.report["levels"][0]["level"], "1:2");
+  EXPECT_EQ(r.report["levels"][0]["playType"], "replay");
+}
+
 TEST(RunReplayTest, TheRunEndsWhenTheGameQuits) {
   RunScript script;
   script.Until(60 * 60);  // a minute of nothing

@@ -137,6 +137,12 @@ struct Reader {
   }
 
   bool Run(const json& j, const std::string& where, ReplayRun& run) {
+    if (auto level = j.find("level"); level != j.end()) {
+      std::optional<LevelInfo> info = level->is_string() ? ParseLevelName(level->get<std::string>()) : std::nullopt;
+      if (!info) return Fail(where, "bad \"level\" (W:L expected)");
+      run.level = *info;
+      if (!PlayTypeOf(j, where, run.playType)) return false;
+    }
     if (!Integer(j, "frames", where, run.frames, 0, ReplayFile::MAX_FRAMES)) return false;
     auto settings = j.find("settings");
     if (settings == j.end() || !settings->is_object()) return Fail(where, "missing \"settings\" object");
@@ -182,6 +188,15 @@ struct Reader {
     return true;
   }
 
+  bool PlayTypeOf(const json& j, const std::string& where, PlayType& out) {
+    auto type = j.find("playType");
+    if (type == j.end()) return true;
+    std::optional<PlayType> parsed = type->is_string() ? PlayTypes::Parse(type->get<std::string>()) : std::nullopt;
+    if (!parsed) return Fail(where, "bad \"playType\" (story, replay or challenge expected)");
+    out = *parsed;
+    return true;
+  }
+
   bool Segment(const json& j, const std::string& where, ReplaySegment& s) {
     if (!j.is_object()) return Fail(where, "not an object");
     auto level = j.find("level");
@@ -189,11 +204,7 @@ struct Reader {
     std::optional<LevelInfo> info = ParseLevelName(level->get<std::string>());
     if (!info) return Fail(where, "bad level \"" + level->get<std::string>() + "\" (W:L expected)");
     s.level = *info;
-    if (auto type = j.find("playType"); type != j.end()) {
-      std::optional<PlayType> parsed = type->is_string() ? PlayTypes::Parse(type->get<std::string>()) : std::nullopt;
-      if (!parsed) return Fail(where, "bad \"playType\" (story, replay or challenge expected)");
-      s.playType = *parsed;
-    }
+    if (!PlayTypeOf(j, where, s.playType)) return false;
     if (j.contains("invert") && !Integer(j, "invert", where, s.invert, -1, 1)) return false;
     if (!Integer(j, "frames", where, s.frames, 0, ReplayFile::MAX_FRAMES)) return false;
     return Events(j, where, s.events);
@@ -272,11 +283,21 @@ std::string ReplayFile::ToJson() const {
   if (run) {
     ordered events = ordered::array();
     for (const ReplayEvent& e : run->events) events.push_back(EventToJson(e));
-    segs.push_back({{"kind", "run"},
-                    {"frames", run->frames},
-                    {"settings", ordered::parse(run->settings, nullptr, false)},
-                    {"progress", run->progress.empty() ? ordered() : ordered::parse(run->progress, nullptr, false)},
-                    {"events", std::move(events)}});
+    // The state is kept as text; text that is no JSON (never written by the game) goes as nothing.
+    ordered settings = ordered::parse(run->settings, nullptr, false);
+    ordered progress = run->progress.empty() ? ordered() : ordered::parse(run->progress, nullptr, false);
+    if (!settings.is_object()) settings = ordered::object();
+    if (!progress.is_object()) progress = ordered();
+    ordered seg = {{"kind", "run"}};
+    if (run->level) {
+      seg["level"] = LevelName(*run->level);
+      seg["playType"] = PlayTypes::Name(run->playType);
+    }
+    seg["frames"] = run->frames;
+    seg["settings"] = std::move(settings);
+    seg["progress"] = std::move(progress);
+    seg["events"] = std::move(events);
+    segs.push_back(std::move(seg));
   }
   for (const ReplaySegment& s : segments) {
     ordered events = ordered::array();

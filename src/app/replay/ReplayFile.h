@@ -57,6 +57,10 @@ struct ReplaySegment {
 // The input of a whole run, from the process's first frame (frame 0), menus and all, with the
 // stored state the run started from. Stored as the segment of kind "run".
 struct ReplayRun {
+  // The level the run was started on (`mulloop --level`) and how it was played; none when it
+  // started from the game's first scene.
+  std::optional<LevelInfo> level;
+  PlayType playType = PlayType::story;
   std::int64_t frames = 0;        // frames the run lasted while recording
   std::string settings = "{}";    // the stored settings at start-up: one JSON object, compact
   std::string progress;           // the progress file's JSON document at start-up; "" when there was none
