@@ -49,10 +49,15 @@ std::string Format(const std::string& term, const std::string& value) {
   return text;
 }
 
-SpritePtr Art(const std::string& art) {
+engine::SpritePtr Art(const std::string& art) {
   SpriteLoadOptions options;
   options.resolution = ART_RESOLUTION;
   return SpriteCache::Load(UI_ART + art, options);
+}
+
+SpritePtr WorldIcon(int) {
+  // One picture serves every world so far: the heart the shooter and the receiver share.
+  return Art("world_heart");
 }
 
 ui::Image* Icon(Transform* parent, const std::string& art, Vector2 size) {

@@ -12,6 +12,7 @@
 #include "elements/HazardParts.h"
 #include "elements/PickupParts.h"
 #include "elements/WinZone.h"
+#include "menus/InSceneComplete.h"
 #include "menus/InSceneSettings.h"
 #include "play/BubbleSpawnController.h"
 #include "scenes/InScene.h"
@@ -75,7 +76,7 @@ void RegisterGameScenes() {
       {&SceneAssets::LevelSelect(), PlaceholderScreens::BuildLevelSelect},
       {&SceneAssets::Level(), LevelScene::Build},
       {&SceneAssets::LevelBase(), LevelScene::BuildBase},
-      {&SceneAssets::Complete(), PlaceholderScreens::BuildComplete},
+      {&SceneAssets::Complete(), InSceneComplete::Build},
       {&SceneAssets::Settings(), InSceneSettings::Build},
       {&SceneAssets::Comic(), PlaceholderScreens::BuildComic},
       {&SceneAssets::End(), PlaceholderScreens::BuildEnd},

@@ -121,14 +121,6 @@ void PlaceholderScreens::BuildLevelSelect(Scene&) {
   }
 }
 
-void PlaceholderScreens::BuildComplete(Scene&) {
-  Screen complete{"Complete/Title", "Level/Title",
-                  {{"Levels", "Complete/Menu", &SceneAssets::LevelSelect()}, {"Main menu", "Pause/Menu", &SceneAssets::Menu()}},
-                  false};
-  complete.overScene = true;
-  Build(complete);
-}
-
 void PlaceholderScreens::BuildComic(Scene&) { Build({"Menu/Comics", "Comic/StorySoFar", {}}); }
 
 void PlaceholderScreens::BuildEnd(Scene&) {
