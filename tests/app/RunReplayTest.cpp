@@ -181,6 +181,28 @@ TEST(RunReplayTest, KeysAndPadButtonsReplayAndAnUncoveredSceneIsListedAgain) {
   }
 }
 
+TEST(RunReplayTest, TheLevelsOwnButtonsAnswerUnderItsBaseScene) {
+  ReplayFile file;
+  {
+    RunSession s;
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
+    ASSERT_TRUE(s.Click("Continue"));
+    ASSERT_TRUE(s.WaitForScene("Level"));
+    EXPECT_EQ(RunSession::CurrentScene(), "Level");
+    ASSERT_TRUE(s.Click("Pause"));
+    ASSERT_TRUE(s.WaitForScene("Settings"));
+    s.Key(SDLK_ESCAPE);
+    ASSERT_TRUE(s.WaitForScene("Level"));
+    file = s.Finish();
+  }
+  RunResult r = PlayRun(file);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.SceneNames(),
+            (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Settings"}));
+}
+
 TEST(RunReplayTest, WithoutADataDirTheReplayUsesAFreshOneOfItsOwn) {
   ReplayFile file = WalkIntoTheLevel({});
   // The player's own data dir holds a stored state the recording did not start from.

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "level/BlueprintHolder.h"
 #include "play/InSceneLevel.h"
+#include "scenes/SceneAssets.h"
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/TransitionCanvas.h"
@@ -60,12 +61,21 @@ engine::GameObject* FindIn(engine::GameObject& g, const std::string& name) {
   return nullptr;
 }
 
-// An active button of that name in the scene (by build name), or in the current one for "".
+// The scene the player is in: the current one, or the level when its base scene (loaded under it,
+// with no screen of its own) is current.
+SceneBehaviour* TopScene() {
+  SceneBehaviour* current = SceneBehaviour::current();
+  if (current && SameScene(current->mySceneSO(), &SceneAssets::LevelBase()) && current->superSceneBehaviour())
+    return current->superSceneBehaviour();
+  return current;
+}
+
+// An active button of that name in the scene (by build name), or in the top one for "".
 engine::ui::Button* FindButton(const std::string& name, const std::string& sceneName) {
   engine::Scene* scene = nullptr;
   if (sceneName.empty()) {
-    SceneBehaviour* current = SceneBehaviour::current();
-    scene = current ? current->myScene() : nullptr;
+    SceneBehaviour* top = TopScene();
+    scene = top ? top->myScene() : nullptr;
   } else {
     scene = engine::SceneManager::GetSceneByName(sceneName);
   }
@@ -145,7 +155,7 @@ bool RunSession::WaitUntil(const std::function<bool()>& condition, int maxFrames
 bool RunSession::WaitForScene(const std::string& scene, int maxFrames) {
   return WaitUntil(
       [&] {
-        SceneBehaviour* c = SceneBehaviour::current();
+        SceneBehaviour* c = TopScene();
         return c && c->mySceneSO() && c->mySceneSO()->buildName == scene && c->isLoaded() && NothingMoving();
       },
       maxFrames);
@@ -206,7 +216,7 @@ SDL_JoystickID RunSession::Pad() {
 }
 
 std::string RunSession::CurrentScene() {
-  SceneBehaviour* c = SceneBehaviour::current();
+  SceneBehaviour* c = TopScene();
   return c && c->mySceneSO() ? c->mySceneSO()->buildName : "";
 }
 

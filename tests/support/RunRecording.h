@@ -68,14 +68,15 @@ class RunSession {
   void Wait(float seconds);  // in frames of 1/60 s
   // Runs frames until the condition holds; false when it did not within maxFrames.
   bool WaitUntil(const std::function<bool()>& condition, int maxFrames = DEFAULT_WAIT_FRAMES);
-  // That scene (by build name: "Menu", "LevelSelect", "Level"...) is the current one, shown, and
-  // nothing is loading or covering the screen.
+  // That scene (by build name: "Menu", "LevelSelect", "Level"...) is the one the player is in,
+  // shown, and nothing is loading or covering the screen. The level counts as the current scene
+  // while its base scene (loaded under it, without a screen) is.
   bool WaitForScene(const std::string& scene, int maxFrames = DEFAULT_WAIT_FRAMES);
   // A level has started (InSceneLevel::OnStartNewLevel) since the call.
   bool WaitForLevelStart(int maxFrames = DEFAULT_WAIT_FRAMES);
 
-  // Waits until an interactable button of that object name is in the current scene (or in
-  // `scene`) with nothing loading, then clicks its middle; false when none came.
+  // Waits until an interactable button of that object name is in the current scene (as for
+  // WaitForScene; or in `scene`) with nothing loading, then clicks its middle; false when none came.
   bool Click(const std::string& button, const std::string& scene = "", int maxFrames = DEFAULT_WAIT_FRAMES);
   // Clicks at window pixels (origin top-left, y down).
   void ClickAt(float x, float y);
@@ -89,7 +90,7 @@ class RunSession {
   void Play(const std::vector<ReplayEvent>& events);
   // Holds the pad's stick (or trigger) at value (-1 to 1) from this frame on; 0 lets it go.
   void PadAxis(SDL_GameControllerAxis axis, float value);
-  // The current scene's build name ("" for none).
+  // The current scene's build name, as WaitForScene sees it ("" for none).
   static std::string CurrentScene();
   // Where the middle of that button is now, in window pixels; nothing when there is none.
   std::optional<SDL_Point> ButtonPosition(const std::string& button, const std::string& scene = "") const;
