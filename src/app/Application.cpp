@@ -119,7 +119,7 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
   tools.Attach(loop);
   for (long long i = 0; options.frames < 0 || i < options.frames; ++i) {
     loop.Frame();
-    if (engine::AppSettings::quitRequested) break;
+    if (engine::AppSettings::quitRequested || loop.quitRequested()) break;
     tools.NextLevelIfWon();
     if (options.frames < 0 && tools.player && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
   }
@@ -130,7 +130,6 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
 
 struct Window {
   SDL_Window* window = nullptr;
-  bool running = true;
 };
 
 // Reads the window's size and density; a replay keeps its own density and maps its pixels onto
@@ -177,9 +176,6 @@ void ToggleFullscreen(SDL_Window* window) {
 void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tools) {
   if (!(tools.player && IsPlayerInput(e.type))) loop.Deliver(e);
   switch (e.type) {
-    case SDL_QUIT:
-      w.running = false;
-      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(w.window, tools);
       break;
@@ -252,11 +248,11 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
     GameLoop loop(tools.frameLength);
     tools.Attach(loop);
     Uint64 last = SDL_GetPerformanceCounter();
-    for (long long frame = 0; w.running && (options.frames < 0 || frame < options.frames); ++frame) {
+    for (long long frame = 0; (options.frames < 0 || frame < options.frames); ++frame) {
       loop.BeginFrame();
       SDL_Event e;
       while (SDL_PollEvent(&e)) DispatchEvent(e, w, loop, tools);
-      if (!w.running) break;
+      if (loop.quitRequested()) break;
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;

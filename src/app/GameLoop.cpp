@@ -21,6 +21,8 @@ void GameLoop::BeginFrame() {
 }
 
 void GameLoop::Deliver(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+    _quitRequested = true;
   if (recorder) recorder->Capture(e);
   engine::Input::HandleEvent(e);
 }

@@ -30,8 +30,12 @@ class GameLoop {
 
   // Frames run so far.
   long long frame() const { return _frame; }
+  // The window was closed (its close button, the system, or the window going away): the run ends
+  // after this frame as a normal quit.
+  bool quitRequested() const { return _quitRequested; }
 
  private:
   std::vector<SDL_Event> _queued;
   long long _frame = 0;
+  bool _quitRequested = false;
 };

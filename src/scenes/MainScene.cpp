@@ -80,5 +80,7 @@ void MainScene::Build(Scene& scene) {
   auto* loader = loaderObject->AddComponent<SceneLoader>();
   loader->currentBuildSettings = &SceneAssets::CurrentBuildSettings();
   loader->dummySceneSO = &SceneAssets::Dummy();
+  loader->homeSceneSO = &SceneAssets::Menu();
+  loader->underHomeSceneSOs = {&SceneAssets::LevelSelect()};
   loaderObject->SetActive(true);
 }

@@ -70,7 +70,8 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
     back->triggerOnEscape = true;
     back->triggerOnButton = std::string("B");
   } else if (screen.hasBackButton) {
-    ScreenLayout::CreateBackButton(frame.content, screen.backWithTransition);
+    SceneButton* back = ScreenLayout::CreateBackButton(frame.content, screen.backWithTransition);
+    back->gotoScene = screen.backTo;
   }
 
   GameObject& root = frame.canvas->gameObject();
@@ -123,8 +124,12 @@ void PlaceholderScreens::BuildLevelSelect(Scene&) {
 
 void PlaceholderScreens::BuildComic(Scene&) { Build({"Menu/Comics", "Comic/StorySoFar", {}}); }
 
+// The end is left for the main menu, as the credits do when they have run: the won level under it
+// has nothing more to show.
 void PlaceholderScreens::BuildEnd(Scene&) {
-  Build({"Credits/TheEnd", "Credits/Title", {{"Main menu", "Pause/Menu", &SceneAssets::Menu()}}});
+  Screen end{"Credits/TheEnd", "Credits/Title", {{"Main menu", "Pause/Menu", &SceneAssets::Menu()}}};
+  end.backTo = &SceneAssets::Menu();
+  Build(end);
 }
 
 void PlaceholderScreens::BuildBuilder(Scene&) { Build({"Editor/Title", "Editor/ComingSoon", {}}); }

@@ -28,6 +28,7 @@ class PlaceholderScreens {
     bool backWithTransition = true;
     bool overScene = false;  // dims the scene underneath instead of covering it
     std::string backTerm = "Menu/Back";
+    const SceneSO* backTo = nullptr;  // where Back goes; one level up when unset
   };
 
   // Builds the screen into the scene being built; the controller is on the first root object.

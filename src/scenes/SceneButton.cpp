@@ -49,16 +49,38 @@ void SceneButton::Update() {
   if (_player && !triggerOnButton2.empty() && _player->GetButtonDown(triggerOnButton2) && GroupAllows()) Click();
 }
 
-void SceneButton::Click() {
+SceneBehaviour* SceneButton::HomeNode() const {
+  const Transform* t = &transform();
+  while (t->parent()) t = t->parent();
+  Scene* own = t->gameObject().scene();
+  if (!own) return nullptr;
+  for (const auto& [name, ref] : SceneBehaviour::sceneBehaviours())
+    if (SceneBehaviour* node = ref.Get(); node && node->myScene() == own) return node;
+  return nullptr;
+}
+
+bool SceneButton::AnswersNow() const {
   SceneBehaviour* current = SceneBehaviour::current();
-  if (onlyClickableInThisScene && !(current && SameScene(current->mySceneSO(), onlyClickableInThisScene))) return;
-  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
-  if (TransitionCanvas::instance && TransitionCanvas::instance->isWorking()) return;
-  if (!GroupAllows()) return;
+  if (onlyClickableInThisScene) {
+    if (!(current && SameScene(current->mySceneSO(), onlyClickableInThisScene))) return false;
+  } else if (SceneBehaviour* home = HomeNode(); home && home != current) {
+    // A scene under another one (or kept loaded while hidden) must not answer the keys and pad
+    // buttons meant for the screen on top.
+    return false;
+  }
+  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return false;
+  if (TransitionCanvas::instance && TransitionCanvas::instance->isWorking()) return false;
+  if (!GroupAllows()) return false;
   if (dependentOnButtonInteractable) {
     ui::Button* b = dependentOnButtonInteractable.Get();
-    if (!b || !b->IsInteractable()) return;
+    if (!b || !b->IsInteractable()) return false;
   }
+  return true;
+}
+
+void SceneButton::Click() {
+  if (!AnswersNow()) return;
+  SceneBehaviour* current = SceneBehaviour::current();
 
   if (doesSetLevel) CurrentLevel::SetLevel(levelInfo);
   if (doesSetPlayType) CurrentLevel::playType = playType;

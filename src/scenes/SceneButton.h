@@ -13,6 +13,7 @@
 namespace engine {
 class InputPlayer;
 }
+class SceneBehaviour;
 namespace engine::ui {
 class Button;
 class CanvasGroup;
@@ -49,6 +50,9 @@ class SceneButton : public engine::Behaviour {
   engine::Ref<engine::ui::Button> dependentOnButtonInteractable;
 
   void Click();
+  // Whether a click would be taken now (the scene, the loader, the cover and the groups allow it).
+  // Without onlyClickableInThisScene a button answers only while its own scene is the current one.
+  bool AnswersNow() const;
 
   void Awake() override;
   void OnEnable() override;
@@ -58,6 +62,8 @@ class SceneButton : public engine::Behaviour {
 
  private:
   bool GroupAllows() const;
+  // The tree's node of the scene that holds the button; null outside the tree.
+  SceneBehaviour* HomeNode() const;
 
   engine::InputPlayer* _player = nullptr;
   engine::Ref<engine::ui::Button> _button;

@@ -92,15 +92,72 @@ Sequence SceneLoader::BackCr(bool doTransition) {
 }
 
 Sequence SceneLoader::LoadSceneCr(const SceneSO* scene, bool doTransition, std::shared_ptr<Completion> c) {
+  SceneBehaviour* current = SceneBehaviour::current();
+  // Already there: covering would leave the cover up, since nothing is shown again to lift it.
+  if (current && SameScene(current->mySceneSO(), scene)) {
+    EndOperation(c);
+    co_return;
+  }
   if (doTransition) {
     if (TransitionCanvas* t = TransitionCanvas::instance) {
       SequenceHandle cover = t->ActivateTransition(true, false);
       co_await cover;
     }
   }
+  // The home screen sits right under the root, and some screens under it: asked for from a branch
+  // without the home screen (a level started alone), the tree backs out to the root and opens the
+  // home screen first.
+  bool underHome = std::any_of(underHomeSceneSOs.begin(), underHomeSceneSOs.end(),
+                               [scene](const SceneSO* s) { return SameScene(s, scene); });
+  if (homeSceneSO && (underHome || SameScene(scene, homeSceneSO)) && !IsLoaded(scene) && !IsLoaded(homeSceneSO)) {
+    SceneBehaviour* root = RootNode();
+    if (root && SceneBehaviour::current() != root) {
+      Sequence back = LoadSubSceneAndWaitCr(root->mySceneSO(), c);
+      co_await back;
+      c->loaded = c->unloaded = false;
+    }
+    if (underHome) {
+      c->loadTarget = homeSceneSO;
+      Sequence home = LoadSubSceneAndWaitCr(homeSceneSO, c);
+      co_await home;
+      c->loadTarget = scene;
+      c->loaded = c->unloaded = false;
+    }
+  }
+  bool backsOut = IsLoaded(scene);
   Sequence load = LoadSubSceneAndWaitCr(scene, c);
   co_await load;
+  if (backsOut) {
+    Sequence landed = AfterBackOutCr(c);
+    co_await landed;
+  }
   EndOperation(c);
+}
+
+SceneBehaviour* SceneLoader::RootNode() const {
+  for (const auto& ref : _sceneBehaviours)
+    if (SceneBehaviour* node = ref.Get(); node && node->mySceneSO()->isRootScene) return node;
+  return nullptr;
+}
+
+Sequence SceneLoader::AfterBackOutCr(std::shared_ptr<Completion> c) {
+  SceneBehaviour* current = SceneBehaviour::current();
+  if (!current) co_return;
+  if (current->mySceneSO()->isRootScene) {
+    // The root shows nothing: a way back that ends there goes on to the home screen.
+    if (homeSceneSO) {
+      c->loadTarget = homeSceneSO;
+      c->loaded = c->unloaded = false;
+      Sequence home = LoadSubSceneAndWaitCr(homeSceneSO, c);
+      co_await home;
+    }
+    co_return;
+  }
+  // A scene that did not step aside for its child is not shown again, so nothing of its own lifts
+  // a cover put up for the way back.
+  TransitionCanvas* t = TransitionCanvas::instance;
+  if (t && t->isActive() && current->mySceneSO()->subsceneStrategy != SubsceneStrategy::hide)
+    t->ActivateTransition(false, false);
 }
 
 Sequence SceneLoader::LoadSubSceneAndWaitCr(const SceneSO* scene, std::shared_ptr<Completion> c) {
@@ -167,6 +224,8 @@ Sequence SceneLoader::BackOperationCr(bool doTransition, std::shared_ptr<Complet
     WaitUntil until{[c] { return c->unloaded; }};
     co_await until;
   }
+  Sequence landed = AfterBackOutCr(c);
+  co_await landed;
   EndOperation(c);
 }
 

@@ -27,6 +27,10 @@ class SceneLoader : public engine::Behaviour {
   // Scene values, set before the object is activated.
   const CurrentBuildSettingsSO* currentBuildSettings = nullptr;
   const SceneSO* dummySceneSO = nullptr;
+  // Where a way back that would end on the root (which shows nothing) goes instead: the main menu.
+  const SceneSO* homeSceneSO = nullptr;
+  // Screens whose place is under the home screen (the level selection).
+  std::vector<const SceneSO*> underHomeSceneSOs;
 
   // Taken from the scene settings at creation.
   const SceneSO* initialSceneSO = nullptr;
@@ -71,6 +75,10 @@ class SceneLoader : public engine::Behaviour {
   engine::Sequence LoadSceneCr(const SceneSO* scene, bool doTransition, std::shared_ptr<Completion> c);
   engine::Sequence ReplaceSceneCr(const SceneSO* scene, std::shared_ptr<Completion> c);
   engine::Sequence BackOperationCr(bool doTransition, std::shared_ptr<Completion> c);
+  // After a back-out: on from the root to the home screen, or the cover lifted over a scene that
+  // is not shown again.
+  engine::Sequence AfterBackOutCr(std::shared_ptr<Completion> c);
+  SceneBehaviour* RootNode() const;
   // Loads the child under the current node and waits until it is shown or backed out to.
   engine::Sequence LoadSubSceneAndWaitCr(const SceneSO* scene, std::shared_ptr<Completion> c);
 

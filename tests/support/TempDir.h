@@ -14,12 +14,13 @@
 // when the object goes away.
 class TempDir {
  public:
-  explicit TempDir(std::string_view label = "test") {
+  // Under base when given (a memory-backed directory, for tests that write a lot).
+  explicit TempDir(std::string_view label = "test", const std::filesystem::path& base = {}) {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::filesystem::path candidate =
-          std::filesystem::temp_directory_path() /
+          (base.empty() ? std::filesystem::temp_directory_path() : base) /
           ("mulloop-" + std::string(label) + "-" + std::to_string(::getpid()) + "-" +
            std::to_string(counter++) + "-" + std::to_string(random()));
       std::error_code ec;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputMap.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/UISystem.h"
 
@@ -375,6 +376,10 @@ bool EventSystem::SendMove() {
 void EventSystem::SendSubmitAndCancel() {
   GameObject* selected = _selected.Get();
   if (!selected) return;
+  // A control left selected on a screen that has gone or hides takes no submit or cancel.
+  if (!selected->activeInHierarchy()) return;
+  if (Canvas* c = selected->GetComponentInParent<Canvas>(); c && !(c->isActiveAndEnabled() && c->rootCanvas()->isActiveAndEnabled()))
+    return;
   InputPlayer* player = InputMap::GetPlayer(0);
   BaseEventData data(this);
   if (player && player->GetButtonDown(submitButton)) ExecuteEvents::Execute(selected, data, &ISubmitHandler::OnSubmit);
