@@ -228,13 +228,17 @@ TEST_F(SceneButtonTest, GoingUpTwoLevelsBacksOutInOneOperation) {
   ASSERT_TRUE(LoadAndFinish(b));
   Take();
   SceneButton* button = MakeButton(nullptr);
+  Ref<SceneButton> held(button);
   button->goUpSceneHierarchy = 2;
   button->Click();
   ASSERT_TRUE(Finish());
   EXPECT_EQ(Take(), (std::vector<std::string>{"B hide", "A hide", "unloadComplete A"}));
+  EXPECT_FALSE(held) << "the button was in B";
   EXPECT_EQ(Current(), "Root");
-  // At the root there is nothing above: the click loads nothing.
-  button->Click();
+  // The button went with its scene; one at the root has nothing above it: the click loads nothing.
+  SceneButton* atRoot = MakeButton(nullptr);
+  atRoot->goUpSceneHierarchy = 2;
+  atRoot->Click();
   EXPECT_FALSE(SceneLoader::instance->isWorking());
 }
 
