@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/core/Math.h"
+#include "engine/storage/JsonDepth.h"
 #include "level/Blueprint.h"
 
 namespace {
@@ -65,7 +67,13 @@ class Writer {
     // Text that is not valid UTF-8 is written with replacement characters rather than not at all.
     text += json(value).dump(-1, ' ', false, json::error_handler_t::replace);
   }
+  // Every vector of the formats is a position, and the readers refuse positions further out
+  // than MAX_COORDINATE, so the writer must not put them in a file either.
   void Vector(const engine::Vector2& v, const FieldPath& field) {
+    for (auto [axis, value] : {std::pair{"x", v.x}, std::pair{"y", v.y}})
+      if (std::isfinite(value) && std::fabs(value) > LevelJson::MAX_COORDINATE && error.empty())
+        error = field.Child(axis).str() + " is further out than " +
+                std::to_string(static_cast<long long>(LevelJson::MAX_COORDINATE));
     Raw("{");
     Key("x");
     Float(v.x, field.Child("x"));
@@ -227,10 +235,11 @@ float ReadFloat(const json& object, std::string_view key, const FieldPath& path)
   if (!v) return 0;
   if (!v->is_number()) WrongType(path.Child(key), "a number", *v);
   double d = v->get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+  std::optional<float> f = engine::NarrowToFloat(d);
+  if (!f)
     Fail(path.Child(key), (std::isfinite(d) ? NumberText(d) : std::string("the number")) +
                               " does not fit a 32-bit float");
-  return static_cast<float>(d);
+  return *f;
 }
 
 bool ReadBool(const json& object, std::string_view key, const FieldPath& path) {
@@ -336,21 +345,7 @@ void CheckText(std::string_view text) {
     throw ShapeError{"larger than " + std::to_string(LevelJson::MAX_FILE_BYTES >> 20) + " MiB"};
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
     throw ShapeError{"the file is empty"};
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > MAX_DEPTH) throw ShapeError{"nested deeper than any level file"};
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
+  if (!engine::JsonDepthWithin(text, MAX_DEPTH)) throw ShapeError{"nested deeper than any level file"};
 }
 
 json ParseObject(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/Math.h"
+#include "engine/storage/JsonDepth.h"
 #include "level/LevelJson.h"
 
 using nlohmann::json;
@@ -88,9 +90,9 @@ void ReadFloat(const json& object, std::string_view key, const std::string& path
   const json* v = Member(object, key);
   if (!v) return;
   if (!v->is_number()) Fail(Child(path, key), "is not a number");
-  double d = v->get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) Fail(Child(path, key), "does not fit a float");
-  out = static_cast<float>(d);
+  std::optional<float> f = engine::NarrowToFloat(v->get<double>());
+  if (!f) Fail(Child(path, key), "does not fit a float");
+  out = *f;
 }
 
 void ReadInt32(const json& object, std::string_view key, const std::string& path,
@@ -147,6 +149,17 @@ void ReadStats(const json& object, std::string_view key, const std::string& path
   ReadBool(*v, "superGem", field, out.superGem);
 }
 
+// " (level 1 - 4)" when the record names its level readably, else "".
+std::string DescribeLevel(const json& item) {
+  if (!item.is_object()) return {};
+  const json* level = Member(item, "levelInfo");
+  if (!level || !level->is_object()) return {};
+  const json* world = Member(*level, "worldNum");
+  const json* number = Member(*level, "levelNum");
+  auto text = [](const json* v) { return v && v->is_number_integer() ? v->dump() : std::string("?"); };
+  return " (level " + text(world) + " - " + text(number) + ")";
+}
+
 }  // namespace
 
 std::string ProgressJson::Write(const ProgressInfo& progress) {
@@ -173,50 +186,68 @@ std::string ProgressJson::Write(const ProgressInfo& progress) {
 }
 
 std::optional<ProgressInfo> ProgressJson::Read(std::string_view text, std::string* error,
-                                               std::string* warnings) {
+                                               std::string* warnings, std::size_t* leftOut) {
   auto fail = [&](const std::string& why) -> std::optional<ProgressInfo> {
     if (error) *error = why;
     return std::nullopt;
   };
+  auto warn = [&](const std::string& line) {
+    if (!warnings) return;
+    if (!warnings->empty()) *warnings += "\n";
+    *warnings += line;
+  };
+  if (leftOut) *leftOut = 0;
   if (text.size() > MAX_DOCUMENT_BYTES) return fail("the document is too large");
+  if (!engine::JsonDepthWithin(text, MAX_DEPTH)) return fail("nested deeper than a progress document");
   json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) return fail("not valid JSON");
   if (!root.is_object()) return fail("not a JSON object");
 
   ProgressInfo progress;
+  const json* records = nullptr;
   try {
-    if (const json* records = Member(root, "progresses")) {
-      if (!records->is_array()) Fail("progresses", "is not an array");
-      if (records->size() > MAX_RECORDS) Fail("progresses", "holds too many records");
-      std::unordered_map<LevelInfo, std::size_t> seen;
-      for (std::size_t i = 0; i < records->size(); ++i) {
-        const json& item = (*records)[i];
-        std::string path = "progresses[" + std::to_string(i) + "]";
-        if (!item.is_object()) Fail(path, "is not an object");
-        auto record = std::make_shared<LevelProgress>();
-        ReadLevel(item, "levelInfo", path, record->levelInfo);
-        ReadStats(item, "levelStats", path, record->levelStats);
-        ReadStats(item, "levelStatsChallenge", path, record->levelStatsChallenge);
-        auto [it, isNew] = seen.emplace(record->levelInfo, progress.progresses.size());
-        if (isNew) {
-          progress.progresses.push_back(std::move(record));
-          continue;
-        }
-        // Nothing the player won may get lost, so a second record is folded into the first.
-        LevelProgress& kept = *progress.progresses[it->second];
-        kept.levelStats.UpdateStats(record->levelStats);
-        kept.levelStatsChallenge.UpdateStats(record->levelStatsChallenge);
-        if (warnings) {
-          if (!warnings->empty()) *warnings += "\n";
-          *warnings += "level " + std::to_string(record->levelInfo.worldNum) + " - " +
-                       std::to_string(record->levelInfo.levelNum) +
-                       " appears twice; the records were merged";
-        }
-      }
+    records = Member(root, "progresses");
+    if (records && !records->is_array()) Fail("progresses", "is not an array");
+    if (records && records->size() > MAX_RECORDS) Fail("progresses", "holds too many records");
+  } catch (const BadDocument& bad) {
+    // Without the list there is nothing worth keeping: the caller turns to its backup.
+    return fail(bad.what());
+  }
+
+  // One bad value costs its own record only; the rest of the player's progress stands.
+  std::unordered_map<LevelInfo, std::size_t> seen;
+  for (std::size_t i = 0; records && i < records->size(); ++i) {
+    const json& item = (*records)[i];
+    std::string path = "progresses[" + std::to_string(i) + "]";
+    auto record = std::make_shared<LevelProgress>();
+    try {
+      if (!item.is_object()) Fail(path, "is not an object");
+      ReadLevel(item, "levelInfo", path, record->levelInfo);
+      ReadStats(item, "levelStats", path, record->levelStats);
+      ReadStats(item, "levelStatsChallenge", path, record->levelStatsChallenge);
+    } catch (const BadDocument& bad) {
+      if (leftOut) ++*leftOut;
+      warn("record " + std::to_string(i) + DescribeLevel(item) + " left out: " + bad.what());
+      continue;
     }
+    auto [it, isNew] = seen.emplace(record->levelInfo, progress.progresses.size());
+    if (isNew) {
+      progress.progresses.push_back(std::move(record));
+      continue;
+    }
+    // Nothing the player won may get lost, so a second record is folded into the first.
+    LevelProgress& kept = *progress.progresses[it->second];
+    kept.levelStats.UpdateStats(record->levelStats);
+    kept.levelStatsChallenge.UpdateStats(record->levelStatsChallenge);
+    warn("level " + std::to_string(record->levelInfo.worldNum) + " - " +
+         std::to_string(record->levelInfo.levelNum) + " appears twice; the records were merged");
+  }
+  try {
     ReadLevel(root, "currentLevel", "", progress.currentLevel);
   } catch (const BadDocument& bad) {
-    return fail(bad.what());
+    if (leftOut) ++*leftOut;
+    progress.currentLevel = ProgressInfo{}.currentLevel;
+    warn(std::string(bad.what()) + "; the first level is the current one");
   }
   return progress;
 }

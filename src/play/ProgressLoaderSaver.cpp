@@ -55,6 +55,17 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
   return aside;
 }
 
+// One warning per line of `lines`, each after `prefix`.
+void LogEachLine(const std::string& prefix, const std::string& lines) {
+  std::size_t begin = 0;
+  while (begin < lines.size()) {
+    std::size_t end = lines.find('\n', begin);
+    if (end == std::string::npos) end = lines.size();
+    engine::LogWarning(prefix + lines.substr(begin, end - begin));
+    begin = end + 1;
+  }
+}
+
 }  // namespace
 
 // --- slots -------------------------------------------------------------------------------------
@@ -254,6 +265,20 @@ void ProgressLoaderSaver::RemoveBackup(int location) {
   fs::remove(BackupPath(location), ec);
 }
 
+void ProgressLoaderSaver::CopyAside(int location, const std::string& text) {
+  std::string base = location == FILE_LOCATION ? GetProgressPath()
+                                               : GetRootDirectory() + "/" + SAVE_FILE_KEYS[location];
+  std::string error = "no free name for the copy";
+  std::optional<fs::path> aside = FreeAsideName(base);
+  if (aside && engine::WriteFileAtomically(*aside, text, &error)) {
+    engine::LogWarning("Progress with records left out kept aside as: " + aside->string());
+    return;
+  }
+  _writeProtected[location] = true;
+  engine::LogError("Progress with records left out could not be kept aside, so it will not be "
+                   "overwritten: " + error);
+}
+
 void ProgressLoaderSaver::KeepAside(int location, const std::string& badText) {
   std::string error;
   std::optional<fs::path> aside;
@@ -284,7 +309,7 @@ std::optional<ProgressInfo> ProgressLoaderSaver::LoadBackup(int location) {
   if (text) {
     std::string warnings;
     if (std::optional<ProgressInfo> doc = ProgressJson::Read(*text, &why, &warnings)) {
-      if (!warnings.empty()) engine::LogWarning("Progress backup " + path.string() + ": " + warnings);
+      LogEachLine("Progress backup " + path.string() + ": ", warnings);
       engine::LogWarning("Progress restored from backup: " + path.string());
       return doc;
     }
@@ -321,10 +346,13 @@ std::optional<ProgressInfo> ProgressLoaderSaver::LoadLocation(int location, bool
 
   if (text && !text->empty()) {
     std::string warnings;
-    if (std::optional<ProgressInfo> doc = ProgressJson::Read(*text, &why, &warnings)) {
-      if (!warnings.empty()) engine::LogWarning("Progress in " + Describe(location) + ": " + warnings);
+    std::size_t leftOut = 0;
+    if (std::optional<ProgressInfo> doc = ProgressJson::Read(*text, &why, &warnings, &leftOut)) {
+      LogEachLine("Progress in " + Describe(location) + ": ", warnings);
       _storedText[location] = *text;
       _writeProtected[location] = false;
+      // The next save leaves the bad records out for good, so the document as it was is kept.
+      if (leftOut > 0) CopyAside(location, *text);
       return doc;
     }
     engine::LogError("Progress in " + Describe(location) + " is damaged: " + why);

@@ -24,7 +24,9 @@
 // Progress is the player's most precious data, so every save is atomic and first keeps the
 // document it replaces as a backup file next to it; a stored document that cannot be read is
 // never replaced silently: it is kept aside under a ".corrupt" name, the backup is tried, and the
-// player starts fresh only when nothing good remains. All of it is logged.
+// player starts fresh only when nothing good remains. A document that is read with some records
+// left out (a value of the wrong type) keeps every good record and is also copied aside first.
+// All of it is logged.
 //
 // Initialises itself on first use (reads the active slot and loads it). Main thread only.
 class ProgressLoaderSaver {
@@ -109,6 +111,7 @@ class ProgressLoaderSaver {
   static std::optional<ProgressInfo> LoadLocation(int location, bool& fromBackup);
   static std::optional<ProgressInfo> LoadBackup(int location);
   static void KeepAside(int location, const std::string& badText);
+  static void CopyAside(int location, const std::string& text);
   static std::shared_ptr<LevelProgress> FindRecord(LevelInfo levelInfo);
   static std::shared_ptr<LevelProgress> AddRecord(LevelInfo levelInfo);
   static void RemoveBackup(int location);

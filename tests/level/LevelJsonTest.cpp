@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 
 #include "level/Blueprint.h"
 #include "level/LevelJson.h"
+#include "support/FloatCases.h"
 
 namespace {
 
@@ -163,6 +165,52 @@ TEST(BlueprintJson, RoundTripKeepsEverythingInOrder) {
   EXPECT_EQ(back->levelInfo, blueprint->levelInfo);
   EXPECT_EQ(back->blueprintInfo, blueprint->blueprintInfo);
   EXPECT_EQ(*LevelJson::Write(*back), text);
+}
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+TEST(BlueprintJson, WriterAndReaderAgreeOnEveryFiniteFloat) {
+  for (float v : RoundTripFloats()) {
+    auto blueprint = Empty();
+    bool isPosition = std::fabs(v) <= LevelJson::MAX_COORDINATE;
+    engine::Vector2 position = isPosition ? engine::Vector2{v, -v} : engine::Vector2{0.5f, 0.5f};
+    blueprint->tileDataList.push_back(std::make_shared<TileData>(BlockType::regular, position, v));
+    blueprint->AddBackgroundElement(std::make_shared<BackgroundElementData>(
+        engine::Vector2{}, QuaternionData{v, -v, 0.0f, v}, false, false, true));
+    std::string error;
+    std::optional<std::string> text = LevelJson::Write(*blueprint, &error);
+    ASSERT_TRUE(text) << v << ": " << error;
+    auto back = Blueprint::FromJson(*text, &error);
+    ASSERT_TRUE(back) << *text << ": " << error;
+    const TileData& tile = *back->tileDataList[0];
+    EXPECT_EQ(Bits(tile.localRotation), Bits(v)) << *text;
+    EXPECT_EQ(Bits(tile.localPosition.x), Bits(position.x)) << *text;
+    EXPECT_EQ(Bits(tile.localPosition.y), Bits(position.y)) << *text;
+    const QuaternionData& q = back->backgroundElements[0]->localRotation;
+    EXPECT_EQ(Bits(q.x), Bits(v)) << *text;
+    EXPECT_EQ(Bits(q.y), Bits(-v)) << *text;
+
+    if (isPosition) continue;
+    // A position the readers would refuse is not written either.
+    blueprint->tileDataList[0]->localPositionInverted = {0.5f, v};
+    EXPECT_FALSE(LevelJson::Write(*blueprint, &error));
+    EXPECT_EQ(error, "tileDataList[0].localPositionInverted.y is further out than 1000000");
+  }
+}
+
+TEST(Readers, TakeNumbersAtTheEdgeOfTheFloatRangeAsTheFloatsTheyName) {
+  for (const FloatText& c : EdgeFloatTexts()) {
+    std::string error;
+    auto blueprint =
+        Blueprint::FromJson(std::string(R"({"tileDataList":[{"localRotation":)") + c.text + "}]}", &error);
+    if (std::isnan(c.expected)) {
+      EXPECT_FALSE(blueprint) << c.text;
+      EXPECT_NE(error.find("does not fit a 32-bit float"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(blueprint) << c.text << ": " << error;
+    EXPECT_EQ(Bits(blueprint->tileDataList[0]->localRotation), Bits(static_cast<float>(c.expected))) << c.text;
+  }
 }
 
 TEST(BlueprintJson, NonFiniteValuesAreNotWritten) {

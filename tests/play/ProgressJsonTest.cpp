@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "play/ProgressJson.h"
+#include "support/FloatCases.h"
 
 namespace {
 
@@ -52,6 +54,44 @@ TEST(ProgressJson, FloatsComeBackBitForBit) {
     ASSERT_TRUE(back) << t;
     EXPECT_EQ(back->progresses[0]->levelStats.time, t);
     EXPECT_EQ(back->progresses[0]->levelStats.realtime, record->levelStats.realtime);
+  }
+}
+
+TEST(ProgressJson, WriterAndReaderAgreeOnEveryFiniteFloat) {
+  ProgressInfo doc;
+  auto record = std::make_shared<LevelProgress>(LevelInfo(2, 7));
+  doc.progresses = {record};
+  for (float v : RoundTripFloats()) {
+    record->levelStats.time = v;
+    record->levelStatsChallenge.realtime = -v;
+    std::string text = ProgressJson::Write(doc), error;
+    std::optional<ProgressInfo> back = ProgressJson::Read(text, &error);
+    ASSERT_TRUE(back) << text << ": " << error;
+    ASSERT_EQ(back->progresses.size(), 1u) << text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back->progresses[0]->levelStats.time), std::bit_cast<std::uint32_t>(v))
+        << text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back->progresses[0]->levelStatsChallenge.realtime),
+              std::bit_cast<std::uint32_t>(-v))
+        << text;
+  }
+}
+
+TEST(ProgressJson, NumbersAtTheEdgeOfTheFloatRangeAreTheFloatsTheyName) {
+  for (const FloatText& c : EdgeFloatTexts()) {
+    std::string text = std::string(R"({"progresses":[{"levelStats":{"time":)") + c.text + "}}]}";
+    std::string error, warnings;
+    std::optional<ProgressInfo> doc = ProgressJson::Read(text, &error, &warnings);
+    ASSERT_TRUE(doc) << text << ": " << error;
+    if (std::isnan(c.expected)) {
+      // The record is left out and named; the rest of the document stands.
+      EXPECT_TRUE(doc->progresses.empty()) << c.text;
+      EXPECT_NE(warnings.find("does not fit a float"), std::string::npos) << warnings;
+      continue;
+    }
+    ASSERT_EQ(doc->progresses.size(), 1u) << c.text << ": " << warnings;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(doc->progresses[0]->levelStats.time),
+              std::bit_cast<std::uint32_t>(static_cast<float>(c.expected)))
+        << c.text;
   }
 }
 
@@ -110,7 +150,7 @@ TEST(ProgressJson, ALevelListedTwiceKeepsTheBestOfBoth) {
   EXPECT_NE(warnings.find("appears twice"), std::string::npos) << warnings;
 }
 
-// Anything that is not a progress document is refused whole, so it is never half read.
+// Text that is not a progress document is refused whole: the stored backup is better than it.
 struct BadCase {
   const char* name;
   std::string text;
@@ -134,13 +174,69 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Garbage", "\x01\x02progress", "not valid JSON"},
         BadCase{"AnArray", "[1,2]", "not a JSON object"},
         BadCase{"ProgressesNotAList", R"({"progresses":{}})", "progresses is not an array"},
-        BadCase{"RecordNotAnObject", R"({"progresses":[3]})", "progresses[0] is not an object"},
-        BadCase{"TimeAsText", R"({"progresses":[{"levelStats":{"time":"8.5"}}]})", "progresses[0].levelStats.time is not a number"},
-        BadCase{"CompletedAsNumber", R"({"progresses":[{"levelStats":{"isCompleted":1}}]})", "isCompleted is not true or false"},
-        BadCase{"FractionalJumps", R"({"progresses":[{"levelStats":{"jumps":2.5}}]})", "jumps is not a 32-bit integer"},
-        BadCase{"HugeWorld", R"({"currentLevel":{"worldNum":4294967296}})", "currentLevel.worldNum is out of range"},
-        BadCase{"GemNotABool", R"({"progresses":[{"levelStatsChallenge":{"gems":[true,0]}}]})", "levelStatsChallenge.gems[1] is not true or false"},
-        BadCase{"TimeBeyondFloat", R"({"progresses":[{"levelStats":{"time":1e39}}]})", "does not fit a float"}),
+        BadCase{"DeeplyNested", R"({"progresses":[{"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+                "nested deeper than a progress document"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// A record with a value of the wrong type is left out, named with its level and the reason; the
+// records around it are kept as they were.
+struct BadRecord {
+  const char* name;
+  const char* record;
+  const char* warning;
+};
+
+class ProgressJsonLeavesOut : public ::testing::TestWithParam<BadRecord> {};
+
+TEST_P(ProgressJsonLeavesOut, TheBadRecordOnly) {
+  const std::string good1 = R"({"levelInfo":{"worldNum":1,"levelNum":0},"levelStats":{"isCompleted":true,"jumps":2}})";
+  const std::string good2 = R"({"levelInfo":{"worldNum":1,"levelNum":2},"levelStats":{"gems":[true,true,false]}})";
+  std::string text = R"({"progresses":[)" + good1 + "," + GetParam().record + "," + good2 +
+                     R"(],"currentLevel":{"worldNum":1,"levelNum":2}})";
+  std::string error, warnings;
+  std::size_t leftOut = 0;
+  std::optional<ProgressInfo> doc = ProgressJson::Read(text, &error, &warnings, &leftOut);
+  ASSERT_TRUE(doc) << error;
+  ASSERT_EQ(doc->progresses.size(), 2u);
+  EXPECT_EQ(doc->progresses[0]->levelInfo, LevelInfo(1, 0));
+  EXPECT_TRUE(doc->progresses[0]->levelStats.isCompleted);
+  EXPECT_EQ(doc->progresses[0]->levelStats.jumps, 2);
+  EXPECT_EQ(doc->progresses[1]->levelInfo, LevelInfo(1, 2));
+  EXPECT_EQ(doc->progresses[1]->levelStats.gems, (std::array<bool, 3>{true, true, false}));
+  EXPECT_EQ(doc->currentLevel, LevelInfo(1, 2));
+  EXPECT_EQ(leftOut, 1u);
+  EXPECT_EQ(warnings, GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressJsonLeavesOut,
+    ::testing::Values(
+        BadRecord{"NotAnObject", "3", "record 1 left out: progresses[1] is not an object"},
+        BadRecord{"TimeAsText", R"({"levelInfo":{"worldNum":1,"levelNum":1},"levelStats":{"time":"8.5"}})",
+                  "record 1 (level 1 - 1) left out: progresses[1].levelStats.time is not a number"},
+        BadRecord{"CompletedAsNumber", R"({"levelStats":{"isCompleted":1}})",
+                  "record 1 left out: progresses[1].levelStats.isCompleted is not true or false"},
+        BadRecord{"FractionalJumps", R"({"levelInfo":{"worldNum":1,"levelNum":1},"levelStats":{"jumps":3.5}})",
+                  "record 1 (level 1 - 1) left out: progresses[1].levelStats.jumps is not a 32-bit integer"},
+        BadRecord{"GemWrittenAsOne", R"({"levelInfo":{"worldNum":1,"levelNum":1},"levelStatsChallenge":{"gems":[true,1]}})",
+                  "record 1 (level 1 - 1) left out: progresses[1].levelStatsChallenge.gems[1] is not true or false"},
+        BadRecord{"HugeWorld", R"({"levelInfo":{"worldNum":4294967296,"levelNum":1}})",
+                  "record 1 (level 4294967296 - 1) left out: progresses[1].levelInfo.worldNum is out of range"},
+        BadRecord{"TimeBeyondFloat", R"({"levelInfo":{"levelNum":"x"},"levelStats":{"time":1e39}})",
+                  "record 1 (level ? - ?) left out: progresses[1].levelInfo.levelNum is not an integer"}),
+    [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
+
+TEST(ProgressJson, ABadCurrentLevelFallsBackToTheFirstLevelAndKeepsTheRecords) {
+  std::string warnings;
+  std::size_t leftOut = 0;
+  std::optional<ProgressInfo> doc =
+      ProgressJson::Read(R"({"progresses":[{"levelInfo":{"worldNum":1,"levelNum":3}}],"currentLevel":{"worldNum":1.5}})",
+                         nullptr, &warnings, &leftOut);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->progresses.size(), 1u);
+  EXPECT_EQ(doc->currentLevel, LevelInfo(1, 0));
+  EXPECT_EQ(leftOut, 1u);
+  EXPECT_EQ(warnings, "currentLevel.worldNum is not a 32-bit integer; the first level is the current one");
+}
 
 }  // namespace

@@ -102,14 +102,71 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
         DamageCase{"LastByteLost", [](const std::string& good) { return good.substr(0, good.size() - 1); }},
         DamageCase{"Garbage", [](const std::string&) { return std::string("\x7f\x45\x4c\x46 not json"); }},
-        DamageCase{"WrongType", [](const std::string& good) {
-                     std::string bad = good;
-                     // Valid JSON whose first record has text where a flag belongs.
-                     bad.replace(bad.find("\"isCompleted\":"), 14, "\"isCompleted\":\"no\",\"x\":");
-                     return bad;
-                   }},
         DamageCase{"NotAnObject", [](const std::string&) { return std::string("[]"); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// One wrongly typed value costs its own record, not the player's whole progress; the document as
+// it was is copied aside before anything overwrites it.
+struct WrongTypeCase {
+  const char* name;
+  const char* from;  // the first record's value as written
+  const char* to;    // as damaged
+  const char* reason;
+};
+
+void PrintTo(const WrongTypeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgressWrongType : public ProgressSafety, public ::testing::WithParamInterface<WrongTypeCase> {
+ protected:
+  std::string Damaged() const {
+    std::string bad = secondDocument;
+    std::size_t at = bad.find(GetParam().from);
+    EXPECT_NE(at, std::string::npos);
+    return bad.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  }
+  void ExpectOnlyTheFirstRecordLost(const std::string& where, const std::string& aside) {
+    EXPECT_TRUE(Completed({1, 1})) << AllLogged();
+    EXPECT_FALSE(Completed({1, 0}));
+    EXPECT_TRUE(Logged(LogLevel::warning, "Progress in " + where + ": record 0 (level 1 - 0) left out: " +
+                                              GetParam().reason))
+        << AllLogged();
+    EXPECT_TRUE(Logged(LogLevel::warning, "Progress with records left out kept aside as: " + aside)) << AllLogged();
+    EXPECT_FALSE(Logged(LogLevel::error, "")) << AllLogged();
+  }
+};
+
+TEST_P(ProgressWrongType, InTheStoredSetting) {
+  PlayTwoLevels();
+  std::string bad = Damaged();
+  SetSlot(0, bad);
+  Relaunch();
+  ExpectOnlyTheFirstRecordLost("stored setting Progress", (data.path() / "Progress.corrupt").string());
+  EXPECT_EQ(Read("Progress.corrupt"), bad);
+  // Saving goes on from the good records; the copy stays as it was.
+  ProgressLoaderSaver::CompleteLevel({1, 2}, Run(2, 2, 2), false);
+  EXPECT_EQ(Read("Progress.corrupt"), bad);
+  EXPECT_TRUE(ProgressJson::Read(Slot(0)));
+}
+
+TEST_P(ProgressWrongType, InTheProgressFile) {
+  UseProgressFile();
+  PlayTwoLevels();
+  std::string bad = Damaged();
+  data.Write("progress.json", bad);
+  Relaunch();
+  ExpectOnlyTheFirstRecordLost(ProgressLoaderSaver::GetProgressPath(), ProgressLoaderSaver::GetProgressPath() + ".corrupt");
+  EXPECT_EQ(Read("progress.json.corrupt"), bad);
+  EXPECT_TRUE(ProgressJson::Read(Read("progress.json")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressWrongType,
+    ::testing::Values(
+        WrongTypeCase{"FractionalJumps", "\"jumps\":3", "\"jumps\":3.5", "progresses[0].levelStats.jumps is not a 32-bit integer"},
+        WrongTypeCase{"GemAsNumber", "\"gems\":[true", "\"gems\":[1", "progresses[0].levelStats.gems[0] is not true or false"},
+        WrongTypeCase{"TextForAFlag", "\"isCompleted\":true", "\"isCompleted\":\"yes\"",
+                      "progresses[0].levelStats.isCompleted is not true or false"}),
+    [](const ::testing::TestParamInfo<WrongTypeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressSafety, EachDamagedDocumentGetsACopyOfItsOwn) {
   SetSlot(0, "{\"progresses\":[");

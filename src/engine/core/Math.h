@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -142,5 +143,16 @@ inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 }  // namespace Mathf
+
+// The float a stored number stands for, rounded to nearest as the float's own text reads back:
+// "3.4028235e+38" is the largest float, though as a double it lies just above it. Nullopt for
+// numbers that would round to infinity, and for infinities and NaN.
+inline std::optional<float> NarrowToFloat(double value) {
+  // Halfway between the largest float and the next power of two: from here on a float rounds
+  // to infinity.
+  constexpr double OVERFLOW_AT = 0x1.ffffffp+127;
+  if (!(std::fabs(value) < OVERFLOW_AT)) return std::nullopt;
+  return static_cast<float>(value);
+}
 
 }  // namespace engine

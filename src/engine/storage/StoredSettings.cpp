@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
 
@@ -45,8 +46,9 @@ json FloatToJson(float value) {
 
 bool JsonToFloat(const json& j, float& out) {
   if (j.is_number_float()) {
-    out = static_cast<float>(j.get<double>());
-    return true;
+    std::optional<float> f = NarrowToFloat(j.get<double>());
+    if (f) out = *f;
+    return f.has_value();
   }
   if (j.is_object() && j.size() == 1 && j.contains(NON_FINITE_TAG) &&
       j[NON_FINITE_TAG].is_string()) {
