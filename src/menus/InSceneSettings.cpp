@@ -25,26 +25,6 @@
 using namespace engine;
 using namespace engine::ui;
 
-void InSceneSettings::Awake() {
-  if (Canvas* c = canvas.Get()) c->SetEnabled(false);
-}
-
-SequenceHandle InSceneSettings::SetVisibility(bool setVisible) {
-  if (Canvas* c = canvas.Get()) c->SetEnabled(setVisible);
-  if (ShotTimeManager::instance) ShotTimeManager::instance->StartStopTime(setVisible);
-  if (setVisible) {
-    for (Ref<GameObject>& g : levelOnly)
-      if (GameObject* o = g.Get()) o->SetActive(InSceneLevel::instance != nullptr);
-    Audio::Event("ui_pause_options");
-    Audio::State("state_damp", "true");
-    // Opened with a transition (from a menu), the screen is uncovered here.
-    if (TransitionCanvas::instance) TransitionCanvas::instance->ActivateTransition(false, false);
-  } else {
-    Audio::State("state_damp", "false");
-  }
-  return {};
-}
-
 namespace {
 
 constexpr float PANEL_WIDTH = 960;
@@ -71,6 +51,30 @@ Button* WayButton(RectTransform* panel, const std::string& term, float x, float 
 }
 
 }  // namespace
+
+void InSceneSettings::Awake() {
+  if (Canvas* c = canvas.Get()) c->SetEnabled(false);
+}
+
+SequenceHandle InSceneSettings::SetVisibility(bool setVisible) {
+  if (Canvas* c = canvas.Get()) c->SetEnabled(setVisible);
+  if (ShotTimeManager::instance) ShotTimeManager::instance->StartStopTime(setVisible);
+  if (setVisible) {
+    bool overLevel = InSceneLevel::instance != nullptr;
+    for (Ref<GameObject>& g : levelOnly)
+      if (GameObject* o = g.Get()) o->SetActive(overLevel);
+    if (RectTransform* r = resumeButton.Get())
+      r->SetAnchoredPosition({overLevel ? -WAY_SPACING : 0, r->anchoredPosition().y});
+    Audio::Event("ui_pause_options");
+    Audio::State("state_damp", "true");
+    // Opened with a transition (from a menu), the screen is uncovered here.
+    if (TransitionCanvas::instance) TransitionCanvas::instance->ActivateTransition(false, false);
+  } else {
+    Audio::State("state_damp", "false");
+  }
+  return {};
+}
+
 
 void InSceneSettings::Build(Scene&) {
   ScreenFrame frame = ScreenLayout::CreateFrame("Settings", Backdrop::dim, SORTING_ORDER);
@@ -121,6 +125,7 @@ void InSceneSettings::Build(Scene&) {
   toMenu->gotoScene = &SceneAssets::Menu();
   toMenu->doTransition = true;
   for (Button* b : {resume, restart, menu}) b->gameObject().SetActive(true);
+  controller->resumeButton = resume->rectTransform();
   controller->levelOnly = {Ref<GameObject>(&restart->gameObject()), Ref<GameObject>(&menu->gameObject())};
   settings->playButton = resume;
 

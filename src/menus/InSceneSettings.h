@@ -10,6 +10,7 @@ class Scene;
 }
 namespace engine::ui {
 class Canvas;
+class RectTransform;
 }
 
 // The pause scene over the level: while it is shown time stands still and the sound is damped.
@@ -20,6 +21,8 @@ class InSceneSettings : public InScene {
   engine::Ref<engine::ui::Canvas> canvas;
   // Shown only over a running level: restarting it and leaving it for the menu.
   std::vector<engine::Ref<engine::GameObject>> levelOnly;
+  // Centred when it is the only way back.
+  engine::Ref<engine::ui::RectTransform> resumeButton;
 
   engine::SequenceHandle SetVisibility(bool setVisible) override;
   void Awake() override;

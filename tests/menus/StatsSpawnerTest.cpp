@@ -21,6 +21,7 @@
 #include "scenes/ScreenLayout.h"
 
 using namespace engine;
+using engine::ui::RectTransform;
 
 namespace {
 
@@ -138,6 +139,36 @@ TEST_F(StatsSpawnerTest, NoChallengeModeHidesTheChallengesAndFewSuperGemsKeepThe
   AudioRecorder recorder;
   ASSERT_TRUE(Tap("World 1"));
   EXPECT_EQ(recorder.Events(), std::vector<std::string>{"ui_var_interact"});
+}
+
+TEST_F(StatsSpawnerTest, TheCardsScrollVerticallyWithinTheirLength) {
+  Complete(levels, false, false);
+  ScreenFrame frame = ScreenLayout::CreateFrame("Stats", Backdrop::sky, 20);
+  RectTransform* content = frame.content;
+  content->gameObject().SetActive(false);
+  StatsSpawner* page = StatsSpawner::Build(content);
+  // A card much taller than the screen, so that there is something to scroll.
+  page->cardTemplate = [](ui::RectTransform* parent) {
+    StatsCard* card = StatsCard::Create(parent);
+    card->GetComponent<ui::RectTransform>()->SetSizeDelta({StatsCard::WIDTH, 3000});
+    return card;
+  };
+  content->gameObject().SetActive(true);
+  Frames(2);
+  StatsScroll* scroll = page->scroll.Get();
+  ASSERT_NE(scroll, nullptr);
+  ui::RectTransform* cards = scroll->content.Get();
+  ASSERT_GT(scroll->Range(), 1000);
+  EXPECT_FLOAT_EQ(cards->anchoredPosition().y, 0);
+  // Dragged up, the cards follow the finger; down past the top, they stop there.
+  Drag({WIDTH / 2.0f, 800}, {0, -300}, 10);
+  float moved = cards->anchoredPosition().y;
+  EXPECT_GT(moved, 300);  // canvas units are smaller than pixels here
+  EXPECT_EQ(scroll->state(), StatsScroll::State::relaxed);
+  Drag({WIDTH / 2.0f, 300}, {0, 600}, 10);
+  EXPECT_FLOAT_EQ(cards->anchoredPosition().y, 0);
+  for (int i = 0; i < 40; ++i) scroll->ScrollBy(500);
+  EXPECT_FLOAT_EQ(cards->anchoredPosition().y, scroll->Range());
 }
 
 }  // namespace
