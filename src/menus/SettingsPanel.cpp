@@ -186,7 +186,7 @@ VolumeRow Volume(RectTransform* parent, const std::string& term, float y) {
   Slider* slider = DefaultControls::CreateSlider(&row->transform(), {480, 90});
   slider->gameObject().SetName(term + " slider");
   slider->rectTransform()->SetAnchoredPosition({30, 0});
-  slider->SetWholeNumbers(true);
+  // Not whole numbers: a stick or the arrow keys step a tenth of the way at a time.
 
   Button* mute = DefaultControls::CreateButton(&row->transform(), "", MUTE_SIZE);
   mute->gameObject().SetName(term + " mute");

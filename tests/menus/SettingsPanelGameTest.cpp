@@ -247,6 +247,33 @@ TEST_F(SettingsPanelGameTest, APadWorksThePanelToo) {
   ASSERT_TRUE(RunUntil([&] { return Current() == "LevelBase" && Settled(); }, 300));
 }
 
+TEST_F(SettingsPanelGameTest, TheArrowKeysReachAndMoveTheMusicSlider) {
+  PlayLevel();
+  OpenPause();
+  ui::EventSystem* es = ui::EventSystem::current();
+  GameObject* slider = Find("Settings/Music slider", "Settings");
+  ASSERT_NE(slider, nullptr);
+  for (int i = 0; i < 20 && es->currentSelectedGameObject() != slider; ++i) {
+    KeyTap(SDLK_UP);
+    Frames(2);
+  }
+  ASSERT_EQ(es->currentSelectedGameObject(), slider);
+  for (int i = 0; i < 3; ++i) {
+    KeyTap(SDLK_LEFT);
+    Frames(2);
+  }
+  EXPECT_FLOAT_EQ(slider->GetComponent<ui::Slider>()->value(), 70);
+  EXPECT_FLOAT_EQ(StoredSettings::GetFloat("music", -1), 70);
+  // Back down to a toggle, and Return flips it.
+  for (int i = 0; i < 20 && es->currentSelectedGameObject() != Find("Settings/InvertAim", "Settings"); ++i) {
+    KeyTap(SDLK_DOWN);
+    Frames(2);
+  }
+  ASSERT_EQ(es->currentSelectedGameObject(), Find("Settings/InvertAim", "Settings"));
+  KeyTap(SDLK_RETURN);
+  EXPECT_EQ(StoredSettings::GetInt("invert", -1), 1);
+}
+
 TEST_F(SettingsPanelGameTest, ALanguageButtonRelocalizesTheShownTextsAtOnce) {
   PlayLevel();
   OpenPause();
