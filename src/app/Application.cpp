@@ -89,6 +89,16 @@ struct RunTools {
     InitializeGame(*options, argv0);
   }
 
+  // A recording is also saved every few seconds while new input comes, so that a crash or a
+  // killed game still leaves what led to it.
+  static constexpr long long AUTOSAVE_FRAMES = 600;
+  std::size_t savedEvents = 0;
+  void SaveNowAndThen(long long framesRun) {
+    if (!recorder || framesRun % AUTOSAVE_FRAMES != 0 || recorder->captured() == savedEvents) return;
+    savedEvents = recorder->captured();
+    recorder->Save(recordPath);  // a failure is reported by the save at the end
+  }
+
   // Starts recording with the screen as it is now.
   void StartRecording() {
     if (recordPath.empty()) return;
@@ -120,6 +130,7 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
   for (long long i = 0; options.frames < 0 || i < options.frames; ++i) {
     loop.Frame();
     if (engine::AppSettings::quitRequested || loop.quitRequested()) break;
+    tools.SaveNowAndThen(loop.frame());
     tools.NextLevelIfWon();
     if (options.frames < 0 && tools.player && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
   }
@@ -258,6 +269,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       last = now;
       loop.EndFrame(tools.fixedFrames ? tools.frameLength : dt);
       if (engine::AppSettings::quitRequested) break;
+      tools.SaveNowAndThen(loop.frame());
       // A whole run ends with its input, in a window too; a level replay plays on until closed.
       if (tools.player && tools.player->playsRun() && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
       tools.NextLevelIfWon();

@@ -393,6 +393,34 @@ TEST(RunReplayTest, ARunStartedOnALevelReplaysFromThatLevel) {
   EXPECT_EQ(r.report["levels"][0]["playType"], "replay");
 }
 
+TEST(RunReplayTest, ARecordingIsSavedNowAndThenWhileInputComes) {
+  TempDir dir("autosave");
+  ReplayFile input = RunScript().Click(10, 5, 5).Click(300, 5, 5).Until(640).file();
+  ASSERT_TRUE(input.Save(dir.path() / "in.replay"));
+  CommandLineOptions o;
+  o.headless = true;
+  o.replay = (dir.path() / "in.replay").string();
+  o.record = (dir.path() / "out.replay").string();
+  o.dataDir = (dir.path() / "data").string();
+  // What a crash at frame 620 would have left.
+  long long frames = 0;
+  std::optional<ReplayFile> midway;
+  engine::Subscription look(engine::Engine::afterUpdate, [&] {
+    if (++frames == 620) midway = ReplayFile::Load(o.record);
+  });
+  {
+    PathsGuard guard;
+    ASSERT_EQ(RunApplication(o, "mulloop"), 0);
+  }
+  ASSERT_TRUE(midway.has_value());
+  ASSERT_TRUE(midway->run.has_value());
+  EXPECT_EQ(midway->run->frames, 600);
+  EXPECT_EQ(midway->run->events, input.run->events);
+  std::optional<ReplayFile> last = ReplayFile::Load(o.record);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->run->frames, 640 + 60);
+}
+
 TEST(RunReplayTest, TheRunEndsWhenTheGameQuits) {
   RunScript script;
   script.Until(60 * 60);  // a minute of nothing

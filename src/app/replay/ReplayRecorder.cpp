@@ -73,6 +73,7 @@ void ReplayRecorder::Capture(const SDL_Event& e) {
   if ((!_open && !_file.run) || _frame >= ReplayFile::MAX_FRAMES) return;
   std::optional<ReplayEvent> r = Convert(e);
   if (!r) return;
+  ++_captured;
   if (_file.run) {
     ReplayEvent whole = *r;
     whole.frame = std::max<long long>(0, _frame);

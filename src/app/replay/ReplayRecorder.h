@@ -33,6 +33,8 @@ class ReplayRecorder {
   void NewFrame();
   void Capture(const SDL_Event& e);
 
+  // Events captured so far (whole run and levels), to tell whether there is more to save.
+  std::size_t captured() const { return _captured; }
   // The recording so far; an open segment ends with the current frame.
   ReplayFile file() const;
   bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
@@ -48,6 +50,7 @@ class ReplayRecorder {
   long long _frame = -1;  // the frame being run
   long long _segmentStart = 0;
   bool _open = false;
+  std::size_t _captured = 0;
   std::map<SDL_JoystickID, int> _pads;
   engine::Subscription _onStartNewLevel;
 };
