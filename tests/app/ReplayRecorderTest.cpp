@@ -201,4 +201,63 @@ TEST_F(ReplayRecorderTest, EachLevelStartOpensASegmentAndReseedsTheGame) {
   EXPECT_EQ(f.segments[1].events[0].key, SDLK_LEFT);
 }
 
+TEST_F(ReplayRecorderTest, AWholeRunIsKeptFromTheFirstFrameAndPlaysBackByThatFrame) {
+  ReplayFile header;
+  header.seed = 31;
+  header.run = ReplayRun{};
+  header.run->settings = R"({"invert":0})";
+  ReplayRecorder recorder(header);
+  SDL_Event key = Make(SDL_KEYDOWN);
+  key.key.keysym.sym = SDLK_ESCAPE;
+  recorder.NewFrame();
+  recorder.Capture(key);  // frame 0, before any level: kept for the run only
+  for (int i = 0; i < 4; ++i) recorder.NewFrame();
+  StartLevel(LevelInfo(1, 0));
+  recorder.NewFrame();
+  SDL_Event finger = Make(SDL_FINGERDOWN);
+  finger.tfinger.x = 5, finger.tfinger.y = 0.5f, finger.tfinger.pressure = 3;  // a driver's wild values
+  recorder.Capture(finger);
+
+  ReplayFile f = recorder.file();
+  ASSERT_TRUE(f.run.has_value());
+  EXPECT_EQ(f.run->settings, R"({"invert":0})");
+  EXPECT_EQ(f.run->frames, 6);
+  ASSERT_EQ(f.run->events.size(), 2u);
+  EXPECT_EQ(f.run->events[0].frame, 0);
+  EXPECT_EQ(f.run->events[0].key, SDLK_ESCAPE);
+  EXPECT_EQ(f.run->events[1].frame, 5);
+  EXPECT_FLOAT_EQ(f.run->events[1].x, 2);  // within what a replay reads
+  EXPECT_FLOAT_EQ(f.run->events[1].pressure, 1);
+  ASSERT_EQ(f.segments.size(), 1u);
+  ASSERT_EQ(f.segments[0].events.size(), 1u);
+  EXPECT_EQ(f.segments[0].events[0].frame, 0);
+  std::string error;
+  ASSERT_TRUE(ReplayFile::FromJson(f.ToJson(), &error).has_value()) << error;
+
+  // Played back by the frame from the start, whatever levels start; a level start reseeds the
+  // game as the recording did; over a second after the input.
+  ReplayPlayer player;
+  player.frameLength = 1.0f / 60;
+  player.PlayRun(f);
+  ASSERT_TRUE(player.playsRun());
+  ASSERT_EQ(player.NextFrame().size(), 1u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(player.NextFrame().empty());
+  engine::Random::Seed(1);
+  StartLevel(LevelInfo(0, 1));  // another level than recorded: the run's input does not care
+  float reseeded = engine::Random::value();
+  engine::Random::Seed(31);
+  EXPECT_EQ(engine::Random::value(), reseeded);
+  EXPECT_TRUE(player.NextFrame().empty());
+  std::vector<SDL_Event> fifth = player.NextFrame();
+  ASSERT_EQ(fifth.size(), 1u);
+  EXPECT_EQ(fifth[0].type, SDL_FINGERDOWN);
+  for (int i = 0; i < 59; ++i) {
+    EXPECT_EQ(player.outcome(), ReplayPlayer::Outcome::running);
+    player.NextFrame();
+  }
+  EXPECT_EQ(player.outcome(), ReplayPlayer::Outcome::running);
+  player.NextFrame();
+  EXPECT_EQ(player.outcome(), ReplayPlayer::Outcome::inputEnded);
+}
+
 }  // namespace
