@@ -393,7 +393,7 @@ bool ProgressLoaderSaver::LoadProgress() {
   // Older versions kept challenge gems apart; they are merged into the normal records once.
   if (StoredSettings::GetInt(SettingsKeys::NEW_CHALLENGE_HEARTS,
                              SettingsKeys::NEW_CHALLENGE_HEARTS_DEFAULT) == 0) {
-    engine::Log("updating old challenge hearts!");
+    if (DEBUG) engine::Log("updating old challenge hearts!");
     for (const auto& record : _progress.progresses) record->InjectChallengeHearts();
     SaveProgress();
     StoredSettings::SetInt(SettingsKeys::NEW_CHALLENGE_HEARTS, 1);

@@ -88,7 +88,7 @@ Sequence TransitionCanvas::ActivateTransitionCr(bool isActivate, bool doZoomEffe
 
   if (isActivate) {
     if (!doZoomEffect) {
-      Log("Garbage collect and unloading unused assets between scenes.", this);
+      if (DEBUG) Log("Garbage collect and unloading unused assets between scenes.", this);
       CollectUnusedMemory();
     }
     OnActivate.Raise();

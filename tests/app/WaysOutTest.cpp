@@ -83,6 +83,10 @@ class WaysOutTest : public ::testing::TestWithParam<Start> {
     return !GetParam().level || state.rfind("Main>Menu", 0) != 0;
   }
 
+  // Scenes kept loaded while hidden are what makes a screen answer for another: a state with them
+  // is walked, the same screens further on with them again are not.
+  static bool Hides(const std::string& state) { return state.find(" +") != std::string::npos; }
+
   // The game from its start; the screen it settles on.
   std::unique_ptr<GameDriver> Launch() {
     auto game = std::make_unique<GameDriver>(540, 960, GetParam().level);
@@ -179,7 +183,7 @@ TEST_P(WaysOutTest, EveryWayOutOfEveryScreenEndsOnAUsableScreenOrQuits) {
       bool moved = game->quitRequested() || now != state;
         if (!problem.empty()) {
         failures.push_back(Describe(path) + " -> " + way.name + ": " + problem);
-      } else if (moved && !game->quitRequested() && !explored.count(now) && Ours(now)) {
+      } else if (moved && !game->quitRequested() && !explored.count(now) && Ours(now) && !(Hides(state) && Hides(now))) {
         std::vector<Step> next = path;
         next.push_back(way);
         frontier.push_back(next);

@@ -344,7 +344,14 @@ LevelProgress OldRecord() {
   return r;
 }
 
+// The line shows only with the diagnostic switch, which these cases turn on to see the merge run.
+struct DebugOn {
+  DebugOn() { ProgressLoaderSaver::DEBUG = true; }
+  ~DebugOn() { ProgressLoaderSaver::DEBUG = false; }
+};
+
 TEST_F(ProgressHearts, RunsOnceAndIsSaved) {
+  DebugOn debug;
   SetSlot(0, DocumentWith({OldRecord()}));
   SetSlot(1, DocumentWith({OldRecord()}));
   EXPECT_EQ(ProgressLoaderSaver::GetLevelProgress({1, 6})->levelStats.gems, (std::array<bool, 3>{true, false, true}));
@@ -360,6 +367,7 @@ TEST_F(ProgressHearts, RunsOnceAndIsSaved) {
 }
 
 TEST_F(ProgressHearts, DoesNotRunWhenAlreadyDone) {
+  DebugOn debug;
   StoredSettings::SetInt("NewChallengeHearts", 1);
   SetSlot(0, DocumentWith({OldRecord()}));
   EXPECT_EQ(ProgressLoaderSaver::GetLevelProgress({1, 6})->levelStats.gems, (std::array<bool, 3>{true, false, false}));
@@ -434,6 +442,13 @@ TEST_F(ProgressRegistry, ASliceWithoutWorldsKeepsTheCurrentLevel) {
   ProgressLoaderSaver::SetCurrentLevel({1, 1});
   EXPECT_EQ(ProgressLoaderSaver::GetCurrentLevelInSlice(LevelSlice{}), LevelInfo(1, 1));
   EXPECT_TRUE(Logged(LogLevel::warning, "The level slice has no worlds"));
+}
+
+TEST_F(ProgressHearts, QuietWithoutDebug) {
+  SetSlot(0, DocumentWith({OldRecord()}));
+  EXPECT_EQ(ProgressLoaderSaver::GetLevelProgress({1, 6})->levelStats.gems, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(StoredSettings::GetInt("NewChallengeHearts"), 1);
+  EXPECT_FALSE(log.ContainsSubstring("challenge hearts")) << AllLogged();
 }
 
 TEST_F(ProgressRegistry, DiagnosticLinesOnlyWithDebug) {

@@ -73,7 +73,7 @@ TEST_P(TransitionTimeScaleTest, CoverAndUncoverInUnscaledTime) {
   EXPECT_FLOAT_EQ(Alpha(), 1);
   EXPECT_TRUE(CanvasShown());
   EXPECT_FALSE(cover.IsRunning());
-  EXPECT_TRUE(capture.Contains(LogLevel::info, "Garbage collect and unloading unused assets between scenes."));
+  EXPECT_EQ(capture.entries().size(), 0u) << "the diagnostic lines are off";
   ASSERT_EQ(events, (std::vector<std::string>{"fade in", "covered"}));
   EXPECT_NEAR(times[1] - start, TransitionTemplates::TRANSITION_IN_TIME, 2 * FRAME);
 
@@ -175,6 +175,7 @@ TEST_F(TransitionCanvasTest, DebugLinesTellTheKindOfTransition) {
   ASSERT_TRUE(Idle());
   TransitionCanvas::DEBUG = false;
   EXPECT_TRUE(capture.ContainsSubstring("Activate transition without zoom effect. Color: RGBA("));
+  EXPECT_TRUE(capture.Contains(LogLevel::info, "Garbage collect and unloading unused assets between scenes."));
   EXPECT_TRUE(capture.Contains(LogLevel::info, "Deactivate transition"));
   EXPECT_TRUE(capture.ContainsSubstring("Activate transition with zoom effect. Color: RGBA("));
 }

@@ -117,12 +117,22 @@ bool GameDriver::Uncovered() {
 }
 
 bool GameDriver::Settle(int maxFrames) {
-  // Some screens start a second step a few frames after the first one ends (the level's iris).
+  // Some screens start a second step a few frames after the first one ends (the level's iris),
+  // and panels slide in: calm is when the tree rests and the buttons stay where they are.
   constexpr int CALM_FRAMES = 12;
+  auto layout = [] {
+    std::string s;
+    for (const Clickable& c : Buttons(false))
+      s += c.path + "@" + std::to_string(static_cast<int>(c.rect.x)) + "," + std::to_string(static_cast<int>(c.rect.y)) + ";";
+    return s;
+  };
   int calm = 0;
+  std::string last;
   for (int i = 0; i < maxFrames && calm < CALM_FRAMES; ++i) {
     Frame();
-    calm = Settled() ? calm + 1 : 0;
+    std::string now = Settled() ? layout() : std::string();
+    calm = Settled() && now == last ? calm + 1 : 0;
+    last = now;
   }
   return calm >= CALM_FRAMES;
 }
@@ -149,7 +159,9 @@ std::string GameDriver::State() {
   return state;
 }
 
-std::vector<GameDriver::Clickable> GameDriver::Clickables() {
+std::vector<GameDriver::Clickable> GameDriver::Clickables() { return Buttons(true); }
+
+std::vector<GameDriver::Clickable> GameDriver::Buttons(bool onTopOnly) {
   std::vector<Clickable> found;
   for (Scene* scene : SceneManager::loadedScenes()) {
     for (GameObject* root : scene->GetRootGameObjects()) {
@@ -157,14 +169,16 @@ std::vector<GameDriver::Clickable> GameDriver::Clickables() {
         if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
         ui::Canvas* canvas = b->GetComponentInParent<ui::Canvas>();
         if (!canvas || !canvas->isActiveAndEnabled() || !canvas->rootCanvas()->isActiveAndEnabled()) continue;
-        if (SceneButton* sb = b->GetComponent<SceneButton>(); sb && !sb->AnswersNow()) continue;
+        if (SceneButton* sb = b->GetComponent<SceneButton>(); onTopOnly && sb && !sb->AnswersNow()) continue;
         auto* rt = b->GetComponent<ui::RectTransform>();
         if (!rt) continue;
         Rect r = rt->screenRect();
         Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
         if (c.x < 0 || c.y < 0 || c.x >= Screen::width() || c.y >= Screen::height()) continue;
-        std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(c);
-        if (hits.empty() || !Within(hits.front().gameObject.Get(), b->gameObject())) continue;
+        if (onTopOnly) {
+          std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(c);
+          if (hits.empty() || !Within(hits.front().gameObject.Get(), b->gameObject())) continue;
+        }
         found.push_back({scene->name(), PathOf(b->gameObject()), c, r});
       }
     }

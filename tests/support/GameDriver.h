@@ -74,6 +74,8 @@ class GameDriver {
   const TempDir& dataDir() const { return _dir; }
 
  private:
+  // Drawn, interactable buttons; with onTopOnly those a tap would reach and that would answer.
+  static std::vector<Clickable> Buttons(bool onTopOnly);
   // The game writes its settings through at every change, each write flushed to disk: in memory
   // where the system offers it, so that a walk of the whole game takes seconds.
   static std::filesystem::path FastBase() {

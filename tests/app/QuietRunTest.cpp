@@ -1,0 +1,138 @@
+// A normal run prints nothing: starts, scene changes and levels write no lines unless something is
+// wrong.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fcntl.h>
+
+#include "app/Application.h"
+#include "engine/input/KeyCode.h"
+#include "engine/core/GameObject.h"
+#include "level/BlueprintHolder.h"
+#include "scenes/SceneButton.h"
+#include "support/GameDriver.h"
+#include "support/PathsGuard.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Everything the process writes to its standard output and error meanwhile, as a terminal would
+// see it.
+class ProcessOutput {
+ public:
+  explicit ProcessOutput(const TempDir& dir) : _file(dir.path() / "output.txt") {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _out = dup(1);
+    _err = dup(2);
+    int fd = open(_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~ProcessOutput() { Stop(); }
+  std::string Stop() {
+    if (_out >= 0) {
+      std::fflush(stdout);
+      std::fflush(stderr);
+      dup2(_out, 1);
+      dup2(_err, 2);
+      close(_out);
+      close(_err);
+      _out = _err = -1;
+    }
+    std::FILE* f = std::fopen(_file.c_str(), "rb");
+    std::string text;
+    if (!f) return text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+  }
+
+ private:
+  std::filesystem::path _file;
+  int _out = -1, _err = -1;
+};
+
+struct QuietCase {
+  const char* name;
+  std::optional<LevelInfo> level;
+  int starts;  // in the same data dir: the first start writes the fresh settings, later ones read them
+};
+
+class QuietRunTest : public ::testing::TestWithParam<QuietCase> {
+ protected:
+  void SetUp() override { BlueprintHolder::Reset(); }
+  void TearDown() override { BlueprintHolder::Reset(); }
+};
+
+TEST_P(QuietRunTest, AHeadlessRunPrintsNothing) {
+  PathsGuard guard;
+  TempDir dir("quiet");
+  for (int start = 0; start < GetParam().starts; ++start) {
+    CommandLineOptions o;
+    o.headless = true;
+    o.frames = 300;
+    o.dataDir = (dir.path() / "data").string();
+    o.level = GetParam().level;
+    ProcessOutput output(dir);
+    EXPECT_EQ(RunApplication(o, "mulloop"), 0);
+    EXPECT_EQ(output.Stop(), "") << "start " << start + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, QuietRunTest,
+                         ::testing::Values(QuietCase{"game", std::nullopt, 2}, QuietCase{"level", LevelInfo{1, 0}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Scene changes, covers and a level in between: into a level from the menu and out again.
+TEST(QuietRunTest, WalkingIntoALevelAndOutPrintsNothing) {
+  BlueprintHolder::Reset();
+  TempDir dir("quiet");
+  ProcessOutput output(dir);
+  {
+    GameDriver game;
+    game.Settle();
+    game.RunUntil([] { return GameDriver::Current() == "Menu" && GameDriver::Uncovered(); }, 600);
+    // The buttons that open the level selection, then a level.
+    for (const char* scene : {"LevelSelect", "Level"}) {
+      for (const GameDriver::Clickable& c : GameDriver::Clickables()) {
+        engine::GameObject* g = GameDriver::Find(c.scene, c.path);
+        SceneButton* sb = g ? g->GetComponent<SceneButton>() : nullptr;
+        if (sb && sb->gotoScene && sb->gotoScene->buildName == scene) {
+          game.Tap(c.centre);
+          break;
+        }
+      }
+      game.Settle();
+    }
+    ASSERT_EQ(GameDriver::Current(), "LevelBase");
+    game.Frames(120);
+    // Paused and resumed, then out by the level's Back and the selection's Escape.
+    game.Key(engine::KeyCode::escape);
+    game.Settle();
+    game.Frames(60);
+    game.Key(engine::KeyCode::escape);
+    game.Settle();
+    game.Frames(60);
+    ASSERT_EQ(GameDriver::Current(), "LevelBase");
+    for (const GameDriver::Clickable& c : GameDriver::Clickables()) {
+      engine::GameObject* g = GameDriver::Find(c.scene, c.path);
+      SceneButton* sb = g ? g->GetComponent<SceneButton>() : nullptr;
+      if (sb && sb->goUpSceneHierarchy > 0) {
+        game.Tap(c.centre);
+        break;
+      }
+    }
+    game.Settle();
+    game.Key(engine::KeyCode::escape);
+    game.Settle();
+    EXPECT_EQ(GameDriver::Current(), "Menu");
+  }
+  EXPECT_EQ(output.Stop(), "");
+  BlueprintHolder::Reset();
+}
+
+}  // namespace
