@@ -10,6 +10,8 @@ void AnimateBubble::Awake() {
   if (transform().childCount() > 0) _child = transform().GetChild(0);
 }
 
+bool AnimateBubble::isVisible() const { return !_child || _child->localScale().x >= VISIBLE_SCALE; }
+
 void AnimateBubble::Fade(bool doFadeIn) {
   if (!gameObject().activeInHierarchy() || !_child) return;
   _fade.Stop();

@@ -7,11 +7,15 @@
 class AnimateBubble : public engine::Behaviour {
  public:
   static constexpr float FADE_TIME = 0.25f;
+  // From this size of its look (fading in or out) the bubble counts as seen.
+  static constexpr float VISIBLE_SCALE = 0.5f;
 
   float fadeTime = FADE_TIME;
 
   // Does nothing while the object is inactive.
   void Fade(bool doFadeIn);
+  // Whether the look is big enough to be seen (always, without a visual child).
+  bool isVisible() const;
 
   void Awake() override;
 

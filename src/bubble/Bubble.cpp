@@ -110,6 +110,8 @@ Vector2 Bubble::position() const { return transform().position(); }
 
 Water* Bubble::isInWater() const { return _isInWater.Get(); }
 
+bool Bubble::isShown() const { return !_isHidden && (!_animateBubble || _animateBubble->isVisible()); }
+
 Transform* Bubble::attachedToTransform() const {
   GameObject* g = _attachedTo.Get();
   return g ? &g->transform() : nullptr;
@@ -125,6 +127,11 @@ void Bubble::PlaceAt(Vector2 p) {
   transform().SetPosition(Vector3(p.x, p.y, 0));
 }
 
+void Bubble::RememberBlockPose(const Transform& block) {
+  _blockPositionAtMove = block.position();
+  _blockRotationAtMove = block.rotation();
+}
+
 void Bubble::SpawnJuice(const Prefab* juice, Vector2 at, Vector2 up) {
   if (!juice) return;
   SimplePool::Spawn(*juice, Vector3(at.x, at.y, 0), UpAngle(up));
@@ -134,6 +141,7 @@ void Bubble::SpawnJuice(const Prefab* juice, Vector2 at, Vector2 up) {
 // Physics step
 
 void Bubble::FixedUpdate() {
+  ++_stepsThisFrame;
   MoveStep();
   OnAfterMove.Raise();
 }
@@ -213,6 +221,7 @@ void Bubble::MoveStep() {
   if (Transform* t = attachedToTransform()) {
     Vector3 world = t->TransformPoint(Vector3(_localPositionOnAttach.x, _localPositionOnAttach.y, 0));
     _rb->MovePosition(Vector2(world.x, world.y));
+    RememberBlockPose(*t);
   }
 }
 
@@ -349,6 +358,20 @@ void Bubble::Update() {
 
 void Bubble::LateUpdate() {
   _didAttachOrBounceThisFrame = false;
+  // A block moves after the step that moved its rider (its slide runs after the physics step, a
+  // turn in the frame's tweens): put the rider on its attach point as the block stands now, or it
+  // is drawn sunk into a rising or turning block. The next step carries the body there.
+  if (Transform* t = attachedToTransform(); t && !_isDead && !_isWinning && !_isHidden) {
+    if (t->position() != _blockPositionAtMove || t->rotation() != _blockRotationAtMove) {
+      Vector3 world = t->TransformPoint(Vector3(_localPositionOnAttach.x, _localPositionOnAttach.y, 0));
+      PlaceAt({world.x, world.y});
+    }
+  }
+  // A frame without a physics step did not move the bubble; its copy of the last position would
+  // hide the top of an arc between two equal heights.
+  const bool stepped = _stepsThisFrame > 0;
+  _stepsThisFrame = 0;
+  if (!stepped) return;
   if (static_cast<int>(_positionHistory.size()) > positionHistoryCount) _positionHistory.erase(_positionHistory.begin());
   _positionHistory.push_back(position());
   size_t n = _positionHistory.size();
@@ -414,6 +437,9 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void Bubble::OnTriggerEnter2D(Collider2D& other) {
   if (other.tag() != "StickySpecial" || _isWaitingForShot) return;
   SoftReset();
+  // The catch ends the flight's course, or the next step would snap the bubble back onto the arc
+  // (up to a pad's radius off its centre).
+  _isOffCourse = true;
   PlaceAt(other.transform().position());
   if (StickySpecial* pad = other.gameObject().GetComponent<StickySpecial>()) _currentGravityScale = pad->gravity;
   OnStickSpecial.Raise();
@@ -479,6 +505,7 @@ void Bubble::AttachSilent(Collider2D* col, Vector2 point, Vector2 normal) {
   PlaceAt(placed);
   Vector3 local = object.transform().InverseTransformPoint(Vector3(placed.x, placed.y, 0));
   _localPositionOnAttach = Vector2(local.x, local.y);
+  RememberBlockPose(object.transform());
   // 7
   _attachedToSBlock = BlockOf(object);
   if (SBlock* b = _attachedToSBlock.Get()) b->MarkBubbleAttach(true);

@@ -128,6 +128,8 @@ class Bubble : public engine::Behaviour {
   bool isDead() const { return _isDead; }
   bool isWinning() const { return _isWinning; }
   bool isHidden() const { return _isHidden; }
+  // In play and grown big enough to be seen (a spawn fades the bubble in).
+  bool isShown() const;
   Water* isInWater() const;
   int totalShots() const { return _totalShots; }
   engine::Vector2 velocityBeforeCollision() const { return _velocityBeforeCollision; }
@@ -170,6 +172,8 @@ class Bubble : public engine::Behaviour {
   bool FloorStep(float dt);
   void SetAttachNormal(engine::Vector2 normal);
   void PlaceAt(engine::Vector2 p);
+  // Where the stuck block stood when the rider was last put on it.
+  void RememberBlockPose(const engine::Transform& block);
   void SpawnJuice(const Prefab* juice, engine::Vector2 at, engine::Vector2 up);
   engine::Sequence DeathCr();
   engine::Sequence WinCr();
@@ -191,6 +195,8 @@ class Bubble : public engine::Behaviour {
   bool _isSlippery = false;
   float _currentGravityScale = GRAVITY_SCALE;
   engine::Vector2 _localPositionOnAttach;
+  engine::Vector3 _blockPositionAtMove;
+  float _blockRotationAtMove = 0;
   int _runDirection = 1;
   float _slideSpeed = 0;
   float _runSpeed = 0;
@@ -200,5 +206,6 @@ class Bubble : public engine::Behaviour {
   bool _isJumping = false;
   bool _isWaitingForShot = false;
   float _airTime = 0;
-  std::vector<engine::Vector2> _positionHistory;
+  std::vector<engine::Vector2> _positionHistory;  // one entry per rendered frame that held a step
+  int _stepsThisFrame = 0;
 };

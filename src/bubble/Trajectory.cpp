@@ -74,8 +74,10 @@ std::vector<RegisterTrajectory*> Trajectory::currentRegisterTrajectories() const
 void Trajectory::SetPrecision(float precision) {
   _currentPrecision = precision;
   if (_line) _line->endWidth = minimumEndWidth;
-  _inCooldown = CooldownActive();
-  if (precision < minimumShot || _inCooldown) {
+  // Nothing either right after a release, or before the bubble can be seen: the dots would leave
+  // the shooter's mouth ahead of the bubble.
+  _holdBack = CooldownActive() || !(Bubble::instance && Bubble::instance->isShown());
+  if (precision < minimumShot || _holdBack) {
     _actualMaxLength = 0;
   } else if (Bubble::instance && Bubble::instance->isInWater()) {
     _actualMaxLength = engine::Mathf::Lerp(_actualMaxLength, waterMaxLength, WATER_LENGTH_LERP);
@@ -187,8 +189,9 @@ PredictedShotInfo Trajectory::Render(Vector2 startPosition, Vector2 impulse) {
   _positions[0] = _positions[0] + Vector3(first.normalized() * LINE_START_OFFSET);
 
   info.isDangerous = sum > DANGEROUS_LENGTH || deadly;
-  // Too short a drag, or too soon after the last release: no shot, and nothing to show.
-  const bool nothingToShow = _currentPrecision < minimumShot || _inCooldown;
+  // Too short a drag, too soon after the last release, or no bubble to be seen yet: no shot, and
+  // nothing to show.
+  const bool nothingToShow = _currentPrecision < minimumShot || _holdBack;
   if (nothingToShow) info.shotType = ShotType::notLegal;
 
   if (_line) {

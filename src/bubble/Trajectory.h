@@ -101,7 +101,7 @@ class Trajectory : public engine::Behaviour {
   float _gravity = 0;
   float _actualMaxLength = 0;
   float _currentPrecision = 0;
-  bool _inCooldown = false;
+  bool _holdBack = false;  // the cooldown after a release, or no bubble to be seen yet
   std::vector<engine::Ref<RegisterTrajectory>> _currentRegisterTrajectories;
   std::vector<engine::Ref<RegisterTrajectory>> _renderRegisterTrajectories;
   BallisticPath _path;    // the latest preview

@@ -188,3 +188,24 @@ TEST_F(BubbleCourse, ThePreviewLandsWhereTheFlightSticksUnderThroughAndOverPlank
         << h.bubble().position().y;
   }
 }
+
+// Every arc's top is heard once, although one frame in six (60 frames a second over 50 steps) holds
+// no physics step and so sees the bubble where the frame before left it.
+TEST_F(BubbleCourse, TheTopOfEveryArcIsHeardOnceWhateverTheFramesHold) {
+  int arcs = 0;
+  for (float vx = 1.0f; vx <= 6.0f; vx += 0.5f) {
+    SCOPED_TRACE(testing::Message() << "vx " << vx);
+    engine::Engine::Reset();
+    PlayHarness h(Room());
+    h.Spawn();
+    h.bubble().Jump({0, -1});
+    ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 120), 0);
+    h.ClearRecords();
+    PreviewAndLaunch(h, {vx, 7 + vx * 0.3f});
+    h.Frame();
+    ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 300), 0);
+    EXPECT_EQ(h.audio.CountEvent("bub_max_height"), 1u);
+    ++arcs;
+  }
+  EXPECT_EQ(arcs, 11);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "bubble/ShotTimeManager.h"
 #include "bubble/SuperBounce.h"
 #include "bubble/SurfaceParts.h"
+#include "bubble/Trajectory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -110,6 +112,53 @@ TEST_F(BubbleSurface, AStickyPadCatchesTheBubbleAndSetsItsGravity) {
   // The next flight uses the pad's gravity.
   h.bubble().Jump({0, 3});
   EXPECT_FLOAT_EQ(h.bubble().rb()->gravityScale(), SurfaceParts::STICKY_SPECIAL_GRAVITY);
+}
+
+// A pad that catches a bubble still flying on its previewed course holds it at its centre: the
+// catch ends the course, wherever on the arc (rising, at its top, falling) the pad took it.
+TEST_F(BubbleSurface, AStickyPadHoldsABubbleCaughtOnCourseAtItsCentre) {
+  struct Case {
+    const char* name;
+    Vector2 through;  // the arc passes this far from the pad's centre (so it catches at the edge)
+    float vx;         // horizontal launch speed: decides where on its arc the bubble meets the pad
+  } cases[] = {
+      {"rising, over the centre", {0, 0.45f}, 6},
+      {"at the top of the arc, under it", {0, -0.45f}, 3.84f},
+      {"falling, before it", {-0.35f, 0.3f}, 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    PlayHarness h({
+        "..........",
+        "..........",
+        "..........",
+        "....P.....",
+        "..........",
+        "..........",
+        ".@........",
+        "##########",
+    });
+    h.Spawn();
+    h.Frame();
+    Vector2 pad = h.Find('P');
+    Vector2 d = pad + c.through - h.bubble().position();
+    float t = d.x / c.vx;
+    Vector2 impulse{c.vx, (d.y - 0.5f * -9.81f * t * t) / t};
+    Trajectory& trajectory = *h.trajectory();
+    for (int i = 0; i < 80; ++i) trajectory.SetPrecision(1);
+    trajectory.Render(h.bubble().position(), impulse);
+    trajectory.StopRender(true);
+    ASSERT_TRUE(h.bubble().Jump(impulse));
+    ASSERT_GT(h.RunUntil([&] { return h.CountEvent("OnStickSpecial") > 0; }, 120), 0);
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+      h.Frame();
+      worst = std::max(worst, (h.bubble().position() - pad).magnitude());
+    }
+    EXPECT_LT(worst, 1e-3f);
+    EXPECT_TRUE(h.bubble().isOffCourse());
+  }
 }
 
 TEST_F(BubbleSurface, OnAStickyBlockTheBubbleStaysWhereItLanded) {

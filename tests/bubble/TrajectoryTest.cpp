@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bubble/AimTestSupport.h"
+#include "bubble/AnimateBubble.h"
 #include "bubble/RegisterTrajectory.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -199,6 +200,58 @@ TEST_F(TrajectoryTest, BelowMinimumShotOrRightAfterAReleaseNothingIsShownAndNoth
   EXPECT_GT(trajectory->actualMaxLength(), 0);
   EXPECT_EQ(RenderAim({0.2f, 1}).shotType, ShotType::normal);
   EXPECT_GT(trajectory->pointCount(), 1);
+}
+
+// An aim held while the level's first bubble is spat out: the dots wait for the bubble to be seen
+// (its fade-in is past half size), then grow out from it; until then a release is no shot. Before
+// the spawn the hidden bubble shows nothing either.
+TEST_F(TrajectoryTest, NoDotsLeaveTheShooterBeforeTheSpawnedBubbleIsSeen) {
+  struct Case {
+    const char* name;
+    int releaseAfter;  // frames after the spawn
+    bool shot;
+  } cases[] = {{"held until seen", 40, true}, {"let go while it appears", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    engine::StoredSettings::DeleteKey(ShotManager::INVERT_KEY);
+    PlayHarness::Options options;
+    options.bubbleSeenBefore = false;
+    h = std::make_unique<PlayHarness>(OpenRoom(), options);
+    shot = h->shotManager();
+    trajectory = h->trajectory();
+    shot->invert = 0;
+    engine::Transform& look = *h->bubble().transform().GetChild(0);
+
+    h->PointerDown(START);
+    h->Frame();
+    for (int i = 1; i <= 10; ++i) {
+      h->PointerMove(START + Vector2(8.0f * static_cast<float>(i), -8.0f * static_cast<float>(i)));
+      h->Frame();
+      EXPECT_EQ(trajectory->pointCount(), 0) << "hidden, frame " << i;
+    }
+    ASSERT_TRUE(shot->isShooting);
+    h->Spawn();
+    int unseenFrames = 0, shownFrames = 0;
+    for (int i = 0; i < c.releaseAfter; ++i) {
+      h->Frame();
+      const bool seen = look.localScale().x >= AnimateBubble::VISIBLE_SCALE;
+      if (!seen) ++unseenFrames;
+      if (trajectory->pointCount() > 0) {
+        ++shownFrames;
+        EXPECT_TRUE(seen) << "dots out " << i << " frames after the spawn at look size " << look.localScale().x;
+      }
+    }
+    int shots = 0;
+    engine::Subscription s(Bubble::OnStartShot, [&](Vector2) { ++shots; });
+    h->PointerUp(START + Vector2(80, -80));
+    h->Frame();
+    EXPECT_EQ(shots, c.shot ? 1 : 0);
+    if (c.shot) {
+      EXPECT_GT(unseenFrames, 0);
+      EXPECT_GT(shownFrames, 0);
+    }
+  }
 }
 
 TEST_F(TrajectoryTest, WithNoJumpLeftALegalPathIsDrawnInactiveAndRegistersNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -166,6 +167,57 @@ TEST_F(MovingBlocks, TheBubbleStuckToItRidesAlong) {
   EXPECT_NEAR(sblock->transform().position().x, 6 - 0.51f, 1e-3f);
   EXPECT_TRUE(h.bubble().isAttached());
   EXPECT_GT(h.bubble().position().x, 4.5f);
+}
+
+// A bubble riding a block is drawn where it holds on, frame after frame: on its attach point in the
+// block's frame as the block has moved in that frame, never sunk into the block or left behind.
+TEST_F(MovingBlocks, ARiderIsDrawnOnItsAttachPointWhileTheBlockSlidesOrTurns) {
+  struct Case {
+    const char* name;
+    BlockType type;
+    float rotation;  // the block's up: the moving block's first direction
+  } cases[] = {
+      {"a moving block going up", BlockType::movingBlock, 0},
+      {"a moving block going sideways", BlockType::movingBlock, -90},
+      {"a rotating block's half turn", BlockType::rotatingBlock, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    RegisterHazardParts();
+    PlayHarness h({
+        "#########",
+        "#.......#",
+        "#.......#",
+        "#.......#",
+        "#.......#",
+        "#.......#",
+        "#..@....#",
+        "#.......#",
+        "#.......#",
+        "#########",
+    });
+    SBlock* block = AddBlock(h, c.type, h.CellCentre(3, 8), c.rotation);
+    ASSERT_NE(block, nullptr);
+    h.Spawn();
+    h.bubble().Jump({0, -1});
+    ASSERT_GT(h.RunUntil([&] { return h.bubble().isAttached(); }, 120), 0);
+    ASSERT_EQ(&h.bubble().attachedToTransform()->gameObject(), &block->gameObject());
+    float worst = 0, moved = 0;
+    Vector2 start = Pos2(block->transform());
+    float startAngle = block->transform().rotation();
+    for (int i = 0; i < 60 && h.bubble().isAttached(); ++i) {
+      h.Frame();
+      if (!h.bubble().isAttached()) break;
+      engine::Transform& t = *h.bubble().attachedToTransform();
+      engine::Vector3 local = t.InverseTransformPoint(h.bubble().transform().position());
+      worst = std::max(worst, (Vector2(local.x, local.y) - h.bubble().localPositionOnAttach()).magnitude());
+      moved = std::max({moved, (Pos2(t) - start).magnitude(),
+                        std::fabs(engine::Mathf::DeltaAngle(startAngle, t.rotation())) / 90.0f});
+    }
+    EXPECT_GT(moved, 0.5f) << "the block hardly moved";
+    EXPECT_LT(worst, 0.01f);
+  }
 }
 
 // --- travelers ----------------------------------------------------------------------------------

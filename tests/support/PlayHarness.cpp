@@ -124,6 +124,8 @@ void PlayHarness::BuildScene() {
   }
 
   _impl->bubble = BubbleTemplate::Create();
+  if (_options.bubbleSeenBefore && _impl->bubble->transform().childCount() > 0)
+    _impl->bubble->transform().GetChild(0)->SetLocalScale(1.0f);
 
   auto record = [this](engine::Event<>& e, const char* name) {
     _impl->subscriptions.emplace_back(e, [this, name] { Record(name); });

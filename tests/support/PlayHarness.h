@@ -44,6 +44,9 @@ class PlayHarness {
     float frameTime = 1.0f / 60.0f;
     int screenWidth = 540, screenHeight = 960;
     float dpi = 300;  // so drags in pixels map to inches predictably
+    // The bubble's look starts grown, as after an earlier life, so a spawn shows it at once; off, it
+    // starts unseen as at a level's first spawn and takes the fade-in to appear.
+    bool bubbleSeenBefore = true;
   };
 
   explicit PlayHarness(std::vector<std::string> rows);
