@@ -33,7 +33,8 @@
 //   ASSERT_TRUE(session.WaitForLevelStart());
 //   RunResult r = PlayRun(session.Finish());    // replayed in a fresh data dir
 //   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-//   EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level"}));
+//   EXPECT_EQ(r.SceneNames(),                   // the level's base scene shows with it
+//             (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase"}));
 //   EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
 //
 // Clicks press and release the left mouse button over the middle of the button, a frame apart;
