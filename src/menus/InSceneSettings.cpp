@@ -34,6 +34,7 @@ constexpr float PADDING = 40;
 constexpr float PANEL_HEIGHT = PADDING + TITLE_HEIGHT + SettingsPanel::HEIGHT + BUTTONS_HEIGHT + PADDING;
 constexpr Vector2 WAY_BUTTON{282, 130};
 constexpr float WAY_SPACING = 298;
+constexpr float LABEL_INSET = 18;  // long words keep clear of the rounded ends
 
 Button* WayButton(RectTransform* panel, const std::string& term, float x, float y) {
   Button* b = PanelParts::TextButton(&panel->transform(), term, WAY_BUTTON);
@@ -42,6 +43,9 @@ Button* WayButton(RectTransform* panel, const std::string& term, float x, float 
   rt->SetAnchoredPosition({x, y});
   if (Transform* label = b->transform().Find("Label")) {
     auto* t = label->gameObject().GetComponent<Text>();
+    label->gameObject().GetComponent<RectTransform>()->Stretch({LABEL_INSET, 0}, {LABEL_INSET, 0});
+    // One line, shrunk to fit: a wrapped label would break long words apart.
+    t->wrap = false;
     t->bestFit = true;
     t->maxFontSize = t->fontSize;
     t->minFontSize = 22;
@@ -118,9 +122,9 @@ void InSceneSettings::Build(Scene&) {
   float y = PADDING + BUTTONS_HEIGHT / 2 - 10;
   Button* resume = WayButton(panel, "Pause/Resume", -WAY_SPACING, y);
   resume->gameObject().AddComponent<PauseBackButton>()->pauseAnimation = animation;
-  Button* restart = WayButton(panel, "Pause/Restart", 0, y);
+  Button* restart = WayButton(panel, "Pause/RestartLevel", 0, y);
   restart->gameObject().AddComponent<ReplayButton>()->pauseAnimation = animation;
-  Button* menu = WayButton(panel, "Pause/Menu", WAY_SPACING, y);
+  Button* menu = WayButton(panel, "Pause/ToMenu", WAY_SPACING, y);
   auto* toMenu = menu->gameObject().AddComponent<SceneButton>();
   toMenu->gotoScene = &SceneAssets::Menu();
   toMenu->doTransition = true;

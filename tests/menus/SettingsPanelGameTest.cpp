@@ -295,6 +295,8 @@ TEST_F(SettingsPanelGameTest, ALanguageButtonRelocalizesTheShownTextsAtOnce) {
     // Every language is offered by its own name whatever the current one is.
     EXPECT_EQ(label("Language de"), "Deutsch");
     EXPECT_EQ(label("Language fr"), "Français");
+    Frames(2);
+    MaybeSaveShot(std::string("pause_") + c.code);
   }
 }
 
