@@ -1,7 +1,7 @@
 // The bubble. Sections, in the order the file reads:
 //   Creation        Awake, attach normal, placing, juice effects
 //   Physics step    MoveStep: water, wall slide and floor run, each its own step function
-//   Frames          Update and LateUpdate (position history for the trail and camera)
+//   Frames          Update and LateUpdate (a rider put back on its attach point, position history)
 //   Contacts        collisions and triggers, attaching to walls, jumps, water entry and exit
 //   Life cycle      hiding, spawning, resets, death and win sequences
 
