@@ -15,6 +15,8 @@
 #include "menus/InSceneComplete.h"
 #include "menus/InSceneSettings.h"
 #include "play/BubbleSpawnController.h"
+#include "menus/LevelSelectScene.h"
+#include "menus/MenuScene.h"
 #include "scenes/InScene.h"
 #include "scenes/LoadMain.h"
 #include "scenes/MainScene.h"
@@ -72,8 +74,8 @@ void RegisterGameScenes() {
       {&SceneAssets::First(), BuildFirst},
       {&SceneAssets::Main(), MainScene::Build},
       {&SceneAssets::Splash(), SplashScene::Build},
-      {&SceneAssets::Menu(), PlaceholderScreens::BuildMenu},
-      {&SceneAssets::LevelSelect(), PlaceholderScreens::BuildLevelSelect},
+      {&SceneAssets::Menu(), MenuScene::Build},
+      {&SceneAssets::LevelSelect(), LevelSelectScene::Build},
       {&SceneAssets::Level(), LevelScene::Build},
       {&SceneAssets::LevelBase(), LevelScene::BuildBase},
       {&SceneAssets::Complete(), InSceneComplete::Build},

@@ -1,5 +1,8 @@
 #include "scenes/MainScene.h"
 
+#include "engine/ui/EventSystem.h"
+#include "menus/Selector.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -54,7 +57,7 @@ void MainScene::Build(Scene& scene) {
   localization->RelocalizeOn(CurrentLevel::OnChangeCurrentLevel);
   localization->RelocalizeOn(ProgressLoaderSaver::OnCompleteLevel);
   localization->RelocalizeOn(ProgressLoaderSaver::OnChangeSaveFile);
-  ui::DefaultControls::CreateEventSystem();
+  ui::DefaultControls::CreateEventSystem()->gameObject().AddComponent<EventSystemHelper>();
 
   TransitionTemplates::BuildTransitionCanvas();
 

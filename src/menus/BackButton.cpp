@@ -1,0 +1,64 @@
+#include "menus/BackButton.h"
+
+#include <SDL.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMap.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/ui/Button.h"
+#include "menus/MenuArt.h"
+#include "menus/ScrollWheelTile.h"
+#include "platform/Audio.h"
+#include "scenes/SceneLoader.h"
+
+using namespace engine;
+
+void BackButton::Awake() { _player = InputMap::GetPlayer(0); }
+
+void BackButton::OnEnable() {
+  if (auto* b = GetComponent<ui::Button>()) _click = Subscription(b->onClick, [this] { Click(); });
+}
+
+void BackButton::OnDisable() {
+  _click.Reset();
+  _punch.Kill(true);
+}
+
+void BackButton::Click() {
+  if (!SceneLoader::instance || SceneLoader::instance->isWorking()) return;
+  Audio::Event("ui_back");
+  _punch.Kill(true);
+  _punch = Tween::PunchScale(transform(), {PUNCH, PUNCH, PUNCH}, 0.1f, 10, 1).SetUpdate(true);
+  SceneLoader::instance->Back(doTransition);
+}
+
+void BackButton::Update() {
+  if (ownScene && !IsTopScene(ownScene)) return;
+  bool pressed = Input::GetKeyDown(KeyCode::escape);
+  if (_player) {
+    if (!clickOnButton.empty() && _player->GetButtonDown(clickOnButton)) pressed = true;
+    if (!clickOnButton2.empty() && _player->GetButtonDown(clickOnButton2)) pressed = true;
+  }
+  if (pressed) Click();
+}
+
+void AndroidExit::Update() {
+  if (!Input::GetKeyDown(KeyCode::escape)) return;
+  if (ownScene && !IsTopScene(ownScene)) return;
+  ScrollWheelTilePlacer* placer = scrollWheelTilePlacer.Get();
+  if (!placer) return;
+  if (placer->GetCurrentTile() == HOME_TILE)
+    QuitApplication();
+  else
+    placer->ScrollToTile(HOME_TILE);
+}
+
+void AndroidExit::QuitApplication() {
+  OnQuit.Raise();
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+}

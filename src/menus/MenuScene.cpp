@@ -1,0 +1,445 @@
+#include "menus/MenuScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/WideScreenToggle.h"
+#include "level/BlueprintHolder.h"
+#include "menus/BackButton.h"
+#include "menus/Echelon.h"
+#include "menus/InSceneMenu.h"
+#include "menus/MenuArt.h"
+#include "menus/MenuWidgets.h"
+#include "menus/ScrollWheelTile.h"
+#include "menus/Selector.h"
+#include "menus/SwipeMenus.h"
+#include "platform/LocalizationManager.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "play/TimerManager.h"
+#include "play/TotalProgress.h"
+#include "play/WorldProgress.h"
+#include "scenes/GameArt.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneButton.h"
+#include "scenes/ScreenLayout.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr float STRIP_HEIGHT = 320;
+constexpr float TILE_MAX = 270;
+constexpr float PAGE_TITLE_Y = -120;
+constexpr float SWIPER_WIDTH = 24;
+
+// --- Page parts ------------------------------------------------------------------------------------
+
+struct Page {
+  RectTransform* rt = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+// A page object, inactive until its behaviour is set up; its own canvas so that it can stop
+// drawing when far from the centre.
+Page NewPage(RectTransform* parent, const std::string& name) {
+  Page p;
+  p.rt = RectTransform::Create(name, parent, false);
+  p.rt->SetAnchors({0, 0}, {0, 1});
+  p.rt->SetPivot({0, 0.5f});
+  p.rt->SetSizeDelta({1080, 0});
+  p.canvas = p.rt->gameObject().AddComponent<Canvas>();
+  return p;
+}
+
+Text* PageTitle(RectTransform* page, const std::string& term) {
+  Text* t = MenuWidgets::Term(&page->transform(), term, 96, GameArt::INK, true);
+  RectTransform* rt = t->rectTransform();
+  rt->SetAnchors({0, 1}, {1, 1});
+  rt->SetPivot({0.5f, 1});
+  rt->SetSizeDelta({-120, 150});
+  rt->SetAnchoredPosition({0, PAGE_TITLE_Y + 60});
+  return t;
+}
+
+// Links a page's controls top to bottom; left and right lead to the page's edges.
+void LinkPage(const std::vector<Selectable*>& controls, Selectable* left, Selectable* right) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    Navigation n;
+    n.mode = NavigationMode::explicitLinks;
+    n.selectOnUp = i > 0 ? controls[i - 1] : nullptr;
+    n.selectOnDown = i + 1 < controls.size() ? controls[i + 1] : nullptr;
+    n.selectOnLeft = left;
+    n.selectOnRight = right;
+    controls[i]->navigation = n;
+  }
+}
+
+// The invisible edges of a page that turn it under controller navigation.
+std::pair<Selectable*, Selectable*> Swipers(RectTransform* page) {
+  Selectable* made[2];
+  for (int side = 0; side < 2; ++side) {
+    RectTransform* rt = RectTransform::Create(side == 0 ? "EdgeLeft" : "EdgeRight", &page->transform());
+    rt->SetAnchors({side == 0 ? 0.0f : 1.0f, 0.3f}, {side == 0 ? 0.0f : 1.0f, 0.7f});
+    rt->SetPivot({side == 0 ? 0.0f : 1.0f, 0.5f});
+    rt->SetSizeDelta({SWIPER_WIDTH, 0});
+    auto* swiper = rt->gameObject().AddComponent<SelectableSwiper>();
+    swiper->direction = side == 0 ? 1 : -1;
+    swiper->transition = Transition::none;
+    swiper->navigation.mode = NavigationMode::none;
+    made[side] = swiper;
+  }
+  return {made[0], made[1]};
+}
+
+Button* PageButton(RectTransform* page, const std::string& term, float y, Vector2 size = {640, 160}) {
+  Button* b = MenuWidgets::TermButton(&page->transform(), term, size);
+  b->gameObject().SetName(term);
+  b->rectTransform()->SetAnchoredPosition({0, y});
+  return b;
+}
+
+Text* Paragraph(RectTransform* parent, const std::string& term, float y, float size = 48, float height = 200) {
+  Text* t = MenuWidgets::Term(&parent->transform(), term, size, GameArt::INK);
+  t->rectTransform()->SetSizeDelta({880, height});
+  t->rectTransform()->SetAnchoredPosition({0, y});
+  return t;
+}
+
+// A page without controls still takes the focus: on its title.
+Selectable* FocusOnTitle(Text* title) {
+  auto* focus = title->gameObject().AddComponent<Selectable>();
+  focus->transition = Transition::none;
+  title->raycastTarget = true;
+  return focus;
+}
+
+// --- The pages -------------------------------------------------------------------------------------
+
+Echelon* BuildComicsPage(RectTransform* parent) {
+  Page p = NewPage(parent, "ComicsPage");
+  PageTitle(p.rt, "Menu/Comics");
+  RectTransform* art = MenuWidgets::Box("Book", &p.rt->transform(), {420, 420}, {0, 180});
+  MenuWidgets::Rounded(art, 120, MenuArt::WorldColor(2));
+  RectTransform* icon = MenuWidgets::Box("Icon", &art->transform(), {300, 300});
+  MenuWidgets::Picture(icon, MenuArt::Icon("tile_comics"));
+  Paragraph(p.rt, "Menu/ComicsHint", -140);
+  Button* open = PageButton(p.rt, "Menu/OpenComics", -330);
+  auto* sb = open->gameObject().AddComponent<SceneButton>();
+  sb->gotoScene = &SceneAssets::Comic();
+  sb->doTransition = true;
+  sb->onlyClickableInThisScene = &SceneAssets::Menu();
+  auto [left, right] = Swipers(p.rt);
+  LinkPage({open}, left, right);
+  auto* e = p.rt->gameObject().AddComponent<ComicsEchelon>();
+  e->canvas = p.canvas;
+  e->defaultSelectedObject = &open->gameObject();
+  p.rt->gameObject().SetActive(true);
+  return e;
+}
+
+// The menu's own statistics: the whole game's share done and a line per world so far.
+void DefaultStatsCards(RectTransform* area) {
+  TotalProgress total = ProgressLoaderSaver::GetTotalProgress();
+  Text* percent = DefaultControls::CreateText(&area->transform(),
+                                              std::to_string(static_cast<int>(total.totalPercentage * 100 + 0.5f)) + " %",
+                                              150, MenuArt::WorldColor(1));
+  percent->bold = true;
+  percent->raycastTarget = false;
+  RectTransform* pr = percent->rectTransform();
+  pr->SetAnchors({0.5f, 1}, {0.5f, 1});
+  pr->SetPivot({0.5f, 1});
+  pr->SetSizeDelta({800, 220});
+  pr->SetAnchoredPosition({0, -10});
+}
+
+void WorldRows(RectTransform* area) {
+  float y = -20;
+  const LevelSlice& slice = CurrentLevel::levelSlice();
+  for (int world : slice.worlds) {
+    if (!BlueprintHolder::DoesWorldExist(world)) continue;
+    WorldProgress wp = ProgressLoaderSaver::GetWorldProgress(world);
+    RectTransform* row = MenuWidgets::Box("WorldRow", &area->transform(), {860, 120}, {0, y}, {0.5f, 1}, {0.5f, 1});
+    MenuWidgets::Rounded(row, 40, MenuArt::WorldTint(world));
+    Text* name = DefaultControls::CreateText(&row->transform(), Localize("LevelSelect/World", "WORLD_NUM", std::to_string(world)),
+                                             48, MenuArt::WorldColor(world));
+    name->bold = true;
+    name->alignH = TextAlignH::left;
+    name->raycastTarget = false;
+    name->rectTransform()->Stretch({40, 0}, {0, 0});
+    int levels = std::min(wp.levelsInWorld, slice.numLevelsInWorld > 0 ? slice.numLevelsInWorld : wp.levelsInWorld);
+    Text* count = DefaultControls::CreateText(&row->transform(), std::to_string(wp.levelsCompleted) + " / " + std::to_string(levels),
+                                              48, GameArt::INK);
+    count->bold = true;
+    count->alignH = TextAlignH::right;
+    count->raycastTarget = false;
+    count->rectTransform()->Stretch({0, 0}, {200, 0});
+    RectTransform* gem = MenuWidgets::Box("Gem", &row->transform(), {70, 70}, {-110, 0}, {1, 0.5f}, {0.5f, 0.5f});
+    MenuWidgets::Picture(gem, MenuArt::Icon("gem"));
+    Text* gems = DefaultControls::CreateText(&row->transform(), std::to_string(wp.gems), 44, GameArt::INK);
+    gems->alignH = TextAlignH::left;
+    gems->raycastTarget = false;
+    RectTransform* gr = gems->rectTransform();
+    gr->SetAnchors({1, 0}, {1, 1});
+    gr->SetPivot({1, 0.5f});
+    gr->SetSizeDelta({70, 0});
+    gr->SetAnchoredPosition({-6, 0});
+    y -= 140;
+  }
+}
+
+Echelon* BuildStatsPage(RectTransform* parent) {
+  Page p = NewPage(parent, "StatsPage");
+  Selectable* focus = FocusOnTitle(PageTitle(p.rt, "Menu/Stats"));
+  RectTransform* cards = MenuWidgets::Box("Cards", &p.rt->transform(), {960, 260}, {0, -260}, {0.5f, 1}, {0.5f, 1});
+  if (StatsEchelon::cardsBuilder) StatsEchelon::cardsBuilder(cards);
+  else DefaultStatsCards(cards);
+  // The per-world lines unfold from the top while the page is active.
+  RectTransform* individual = RectTransform::Create("Worlds", &p.rt->transform());
+  individual->SetAnchors({0, 0}, {1, 1});
+  individual->SetOffsetMin({60, 120});
+  individual->SetOffsetMax({-60, -560});
+  individual->gameObject().AddComponent<RectMask2D>();
+  WorldRows(individual);
+  auto [left, right] = Swipers(p.rt);
+  LinkPage({focus}, left, right);
+  auto* e = p.rt->gameObject().AddComponent<StatsEchelon>();
+  e->canvas = p.canvas;
+  e->individualArea = individual;
+  e->defaultSelectedObject = &focus->gameObject();
+  p.rt->gameObject().SetActive(true);
+  return e;
+}
+
+Echelon* BuildPlayPage(RectTransform* parent) {
+  Page p = NewPage(parent, "PlayPage");
+  Text* logo = DefaultControls::CreateText(&p.rt->transform(), "Mulloop", 190, GameArt::CORAL);
+  logo->bold = true;
+  logo->raycastTarget = false;
+  logo->rectTransform()->SetSizeDelta({1000, 260});
+  logo->rectTransform()->SetAnchoredPosition({0, 560});
+  Paragraph(p.rt, "Menu/Tagline", 400, 50, 140);
+  // The big bubble: the glass the magnifier punches.
+  RectTransform* magnifier = MenuWidgets::Box("Magnifier", &p.rt->transform(), {520, 520}, {0, 60});
+  RectTransform* glassRect = MenuWidgets::Box("Glass", &magnifier->transform(), {0, 0});
+  glassRect->Stretch();
+  ui::Image* glass = MenuWidgets::Picture(glassRect, GameArt::BubbleSprite(), Color::FromRGB(0xBDE7FF));
+  Button* play = PageButton(p.rt, "Menu/Play", -380, {700, 190});
+  play->gameObject().SetName("Play");
+  auto [left, right] = Swipers(p.rt);
+  LinkPage({play}, left, right);
+  auto* e = p.rt->gameObject().AddComponent<GameEchelon>();
+  e->canvas = p.canvas;
+  e->sceneSO = &SceneAssets::LevelSelect();
+  e->innerGlassImage = glass;
+  e->magnifyingThingy = &magnifier->gameObject();
+  e->defaultSelectedObject = &play->gameObject();
+  play->onClick += [e] { e->Click(); };
+  p.rt->gameObject().SetActive(true);
+  return e;
+}
+
+// The menu's own few settings, until the settings panel is plugged in.
+std::vector<Selectable*> DefaultSettings(RectTransform* area) {
+  std::vector<Selectable*> controls;
+  Toggle* timers = DefaultControls::CreateToggle(&area->transform(), "Settings/Timers", {640, 110});
+  for (Transform* c : timers->transform().children())
+    if (auto* t = c->gameObject().GetComponent<Text>()) t->gameObject().AddComponent<LocalizedText>()->SetTerm("Settings/Timers");
+  timers->rectTransform()->SetAnchoredPosition({0, 120});
+  timers->SetIsOnWithoutNotify(TimerManager::enableTimer());
+  timers->onValueChanged += [](bool on) { TimerManager::SetEnabled(on); };
+  controls.push_back(timers);
+  Button* language = MenuWidgets::TermButton(&area->transform(), "Settings/Language", {640, 150});
+  language->gameObject().SetName("Language");
+  language->rectTransform()->SetAnchoredPosition({0, -80});
+  Text* current = DefaultControls::CreateText(&area->transform(), LocalizationManager::currentLanguage(), 48, GameArt::INK);
+  current->raycastTarget = false;
+  current->rectTransform()->SetSizeDelta({640, 80});
+  current->rectTransform()->SetAnchoredPosition({0, -210});
+  Ref<Text> currentRef(current);
+  language->onClick += [currentRef] {
+    std::vector<std::string> names = LocalizationManager::GetAllLanguages();
+    if (names.empty()) return;
+    auto it = std::find(names.begin(), names.end(), LocalizationManager::currentLanguage());
+    size_t next = it == names.end() ? 0 : (static_cast<size_t>(it - names.begin()) + 1) % names.size();
+    LocalizationManager::SetCurrentLanguage(names[next]);
+    if (Text* t = currentRef.Get()) t->SetText(LocalizationManager::currentLanguage());
+  };
+  controls.push_back(language);
+  return controls;
+}
+
+Echelon* BuildSettingsPage(RectTransform* parent) {
+  Page p = NewPage(parent, "SettingsPage");
+  PageTitle(p.rt, "Settings/Title");
+  RectTransform* panelRect = MenuWidgets::Box("SettingsPanel", &p.rt->transform(), {960, 1000}, {0, -40});
+  std::vector<Selectable*> controls;
+  if (SettingsEchelon::panelBuilder) {
+    SettingsEchelon::panelBuilder(panelRect);
+  } else {
+    ui::Image* back = DefaultControls::CreatePanel(&panelRect->transform(), {0, 0});
+    back->rectTransform()->Stretch({0, 200}, {0, 200});
+    controls = DefaultSettings(panelRect);
+  }
+  auto [left, right] = Swipers(p.rt);
+  if (!controls.empty()) LinkPage(controls, left, right);
+  auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
+  e->canvas = p.canvas;
+  e->panel = panelRect;
+  e->disappearY = -700;
+  // The first control of the panel takes the focus.
+  if (!controls.empty()) e->defaultSelectedObject = &controls.front()->gameObject();
+  else if (auto found = panelRect->gameObject().GetComponentsInChildren<Selectable>(); !found.empty())
+    e->defaultSelectedObject = &found.front()->gameObject();
+  p.rt->gameObject().SetActive(true);
+  return e;
+}
+
+Echelon* BuildCreditsPage(RectTransform* parent) {
+  Page p = NewPage(parent, "CreditsPage");
+  Selectable* focus = FocusOnTitle(PageTitle(p.rt, "Credits/Title"));
+  RectTransform* heart = MenuWidgets::Box("Heart", &p.rt->transform(), {300, 300}, {0, 380});
+  MenuWidgets::Picture(heart, MenuArt::Icon("tile_credits"), MenuArt::WorldColor(5));
+  RectTransform* panel = MenuWidgets::Box("CreditsPanel", &p.rt->transform(), {920, 760}, {0, -180});
+  DefaultControls::CreatePanel(&panel->transform(), {0, 0})->rectTransform()->Stretch();
+  Text* body = MenuWidgets::Term(&panel->transform(), "Credits/Body", 44, GameArt::INK);
+  body->rectTransform()->Stretch({60, 60}, {60, 60});
+  Text* thanks = MenuWidgets::Term(&p.rt->transform(), "Credits/Thanks", 56, GameArt::CORAL, true);
+  thanks->rectTransform()->SetSizeDelta({900, 100});
+  thanks->rectTransform()->SetAnchoredPosition({0, -640});
+  auto [left, right] = Swipers(p.rt);
+  LinkPage({focus}, left, right);
+  auto* e = p.rt->gameObject().AddComponent<CreditsEchelon>();
+  e->canvas = p.canvas;
+  e->defaultSelectedObject = &focus->gameObject();
+  e->splashImage = heart;
+  p.rt->gameObject().SetActive(true);
+  return e;
+}
+
+// --- Tiles -----------------------------------------------------------------------------------------
+
+ScrollWheelTile* CreateTile(RectTransform* strip) {
+  RectTransform* rt = MenuWidgets::Box("Tile", &strip->transform(), {TILE_MAX, TILE_MAX}, {0, 0}, {0.5f, 0.5f});
+  rt->gameObject().SetActive(false);
+  RectTransform* glowRect = MenuWidgets::Box("Highlight", &rt->transform(), {0, 0});
+  glowRect->Stretch({-16, -16}, {-16, -16});
+  auto* glow = glowRect->gameObject().AddComponent<ui::Image>();
+  glow->sprite = DefaultControls::SoftSprite(60, 20);
+  glow->type = ImageType::sliced;
+  glow->raycastTarget = false;
+  RectTransform* faceRect = MenuWidgets::Box("Face", &rt->transform(), {0, 0});
+  faceRect->Stretch();
+  ui::Image* face = MenuWidgets::Rounded(faceRect, 56, Color::white(), true);
+  RectTransform* iconRect = MenuWidgets::Box("Icon", &rt->transform(), {0, 0});
+  iconRect->SetAnchors({0.2f, 0.3f}, {0.8f, 0.88f});
+  iconRect->SetSizeDelta({0, 0});
+  ui::Image* icon = MenuWidgets::Picture(iconRect, nullptr);
+  Text* label = DefaultControls::CreateText(&rt->transform(), "", 34, Color::white());
+  label->bold = true;
+  label->raycastTarget = false;
+  RectTransform* lr = label->rectTransform();
+  lr->SetAnchors({0, 0}, {1, 0.3f});
+  lr->SetSizeDelta({0, 0});
+  lr->SetAnchoredPosition({0, 4});
+  auto* button = rt->gameObject().AddComponent<Button>();
+  button->targetGraphic = face;
+  button->transition = Transition::none;
+  button->navigation.mode = NavigationMode::none;
+  auto* tile = rt->gameObject().AddComponent<ScrollWheelTile>();
+  tile->maxWidth = TILE_MAX;
+  tile->scaleCurve = AnimationCurve::EaseInOut(0, 1, 1, 0.5f);
+  tile->tileImage = face;
+  tile->highlightedTileImage = glow;
+  tile->itemImage = icon;
+  tile->itemText = label;
+  tile->tileButton = button;
+  rt->gameObject().SetActive(true);
+  return tile;
+}
+
+}  // namespace
+
+void MenuScene::Build(Scene&) {
+  ScrollWheelTile::ClearCurrent();
+  ScreenFrame frame = ScreenLayout::CreateFrame("Menu");
+  RectTransform* content = frame.content;
+
+  RectTransform* pagesArea = RectTransform::Create("Pages", &content->transform());
+  pagesArea->Stretch({0, STRIP_HEIGHT}, {0, 0});
+  pagesArea->gameObject().AddComponent<RectMask2D>();
+  auto* hit = pagesArea->gameObject().AddComponent<ui::Image>();
+  hit->SetColor(Color::clear());  // drags on empty page space reach the pager
+  RectTransform* row = RectTransform::Create("Echelons", &pagesArea->transform(), false);
+  row->SetAnchors({0, 0}, {0, 1});
+  row->SetPivot({0, 0.5f});
+  auto* swipe = row->gameObject().AddComponent<SwipeMenus>();
+  swipe->startPosition = MenuScene::PLAY_PAGE;
+  swipe->wideScreenToggle = frame.column;
+
+  RectTransform* strip = MenuWidgets::Box("Tiles", &content->transform(), {0, STRIP_HEIGHT}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+  strip->SetAnchors({0, 0}, {1, 0});
+  strip->SetSizeDelta({0, STRIP_HEIGHT});
+  auto* placer = strip->gameObject().AddComponent<ScrollWheelTilePlacer>();
+  placer->echelonParent = row;
+  placer->wideScreenToggle = frame.column;
+  placer->tilePrefab = CreateTile;
+  placer->menuItemSOs = {
+      {"Menu/Comics", MenuArt::Icon("tile_comics"), BuildComicsPage, true, nullptr},
+      {"Menu/Stats", MenuArt::Icon("tile_stats"), BuildStatsPage, true, nullptr},
+      {"Menu/Play", MenuArt::Icon("tile_play"), BuildPlayPage, true, &SceneAssets::LevelSelect()},
+      {"Menu/Settings", MenuArt::Icon("tile_settings"), BuildSettingsPage, true, nullptr},
+      {"Menu/Credits", MenuArt::Icon("tile_credits"), BuildCreditsPage, true, nullptr},
+  };
+  swipe->scrollWheelTilePlacer = placer;
+  row->gameObject().SetActive(true);
+
+  // The strip and the pages are built once the column knows its width.
+  Ref<ScrollWheelTilePlacer> placerRef(placer);
+  Ref<SwipeMenus> swipeRef(swipe);
+  Ref<RectTransform> column(frame.column);
+  WideScreenToggle* toggle = frame.column->gameObject().GetComponent<WideScreenToggle>();
+  toggle->OnInit += [placerRef, swipeRef, column] {
+    ScrollWheelTilePlacer* p = placerRef.Get();
+    SwipeMenus* s = swipeRef.Get();
+    RectTransform* c = column.Get();
+    if (!p || !s || !c || !p->tiles().empty()) return;
+    float width = c->rect().width;
+    p->Build(width);
+    for (const Ref<ScrollWheelTile>& t : p->tiles())
+      if (ScrollWheelTile* tile = t.Get())
+        if (Text* label = tile->itemText.Get()) {
+          label->gameObject().AddComponent<LocalizedText>()->SetTerm(tile->menuItem()->name);
+        }
+    // Pages side by side, the first at the row's origin.
+    int i = 0;
+    for (const Ref<ScrollWheelTile>& t : p->tiles())
+      if (ScrollWheelTile* tile = t.Get(); tile && tile->echelon())
+        tile->echelon()->GetComponent<RectTransform>()->SetAnchoredPosition({width * static_cast<float>(i++), 0});
+    s->Init(width, static_cast<int>(p->tiles().size()));
+    p->SetTransition(s->transitionPosition());
+  };
+
+  Selector::Create(content);
+
+  GameObject& root = frame.canvas->gameObject();
+  auto* exit = root.AddComponent<AndroidExit>();
+  exit->scrollWheelTilePlacer = placer;
+  exit->ownScene = &SceneAssets::Menu();
+  auto* controller = root.AddComponent<InSceneMenu>();
+  controller->canvas = frame.canvas;
+  controller->content = frame.contentGroup;
+  frame.canvas->SetEnabled(false);
+}

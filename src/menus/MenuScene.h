@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// Builds the main menu scene: the pages (comics, progress, play, settings, credits), the strip of
+// tiles below them, the pager and the menu's keys.
+class MenuScene {
+ public:
+  static constexpr int PLAY_PAGE = 2;
+  static void Build(engine::Scene& scene);
+};
