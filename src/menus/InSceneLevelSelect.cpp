@@ -46,7 +46,8 @@ Sequence InSceneLevelSelect::ShowCr(bool freshLoad) {
       !ProgressLoaderSaver::GetLevelProgress({1, 0})->levelStats.isCompleted) {
     CurrentLevel::SetLevel({1, 0});
     CurrentLevel::playType = PlayType::story;
-    if (levelSceneSo && SceneBehaviour::current()) SceneBehaviour::current()->LoadSubScene(levelSceneSo);
+    // Through the loader, so that it counts as working until the level is in.
+    if (levelSceneSo && SceneLoader::instance) SceneLoader::instance->LoadScene(levelSceneSo, false);
     co_return;
   }
   LevelInfo level = ProgressLoaderSaver::GetCurrentLevel();

@@ -1,5 +1,6 @@
 #include "menus/LevelButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -44,16 +45,23 @@ SpritePtr LevelThumbnails::Generate(LevelInfo level, const BlueprintToSpriteOpti
   if (!blueprint) return nullptr;
   ThumbnailSprite made = BlueprintToSprite::Generate(*blueprint, options);
   if (!made) return nullptr;
-  // The atlas counts rows from the bottom, textures from the top.
+  // The atlas counts rows from the bottom, textures from the top. The sprite keeps to the cells
+  // the level draws, so that narrow levels fill their button.
   const RgbaImage& atlas = *made.texture;
   engine::Image& pixels = texture->EditImage();
+  int minX = made.x + made.width, minY = made.y + made.height, maxX = made.x - 1, maxY = made.y - 1;
   for (int y = made.y; y < made.y + made.height; ++y)
     for (int x = made.x; x < made.x + made.width; ++x) {
       const ::Color32& c = atlas.pixels[static_cast<size_t>(x + y * atlas.width)];
       pixels.SetPixel(x, atlas.height - 1 - y, engine::Color32{c.r, c.g, c.b, c.a});
+      if (c.a > 0) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
     }
-  Rect rect{static_cast<float>(made.x), static_cast<float>(atlas.height - made.y - made.height),
-            static_cast<float>(made.width), static_cast<float>(made.height)};
+  if (maxX < minX) minX = made.x, minY = made.y, maxX = made.x + made.width - 1, maxY = made.y + made.height - 1;
+  Rect rect{static_cast<float>(minX), static_cast<float>(atlas.height - 1 - maxY), static_cast<float>(maxX - minX + 1),
+            static_cast<float>(maxY - minY + 1)};
   return Sprite::Create(texture, rect, {made.pivotX, made.pivotY}, 100, {}, "Thumbnail");
 }
 

@@ -225,9 +225,7 @@ Echelon* BuildStatsPage(RectTransform* parent) {
 
 Echelon* BuildPlayPage(RectTransform* parent) {
   Page p = NewPage(parent, "PlayPage");
-  Text* logo = DefaultControls::CreateText(&p.rt->transform(), "Mulloop", 190, GameArt::CORAL);
-  logo->bold = true;
-  logo->raycastTarget = false;
+  Text* logo = MenuWidgets::Term(&p.rt->transform(), "Common/GameName", 190, GameArt::CORAL, true);
   logo->rectTransform()->SetSizeDelta({1000, 260});
   logo->rectTransform()->SetAnchoredPosition({0, 560});
   Paragraph(p.rt, "Menu/Tagline", 400, 50, 140);

@@ -22,7 +22,7 @@ Selector* Selector::Create(RectTransform* parent) {
   rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rt->SetSizeDelta({0, 0});
   auto* img = rt->gameObject().AddComponent<ui::Image>();
-  img->sprite = DefaultControls::RoundedSprite(48);
+  img->sprite = DefaultControls::RoundedSprite(16);
   img->type = ImageType::sliced;
   img->fillCenter = false;
   img->raycastTarget = false;

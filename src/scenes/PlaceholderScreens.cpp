@@ -11,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/BlueprintHolder.h"
 #include "scenes/GameArt.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SceneAssets.h"
@@ -28,11 +27,6 @@ constexpr float TITLE_Y = 560;
 constexpr float SUBTITLE_Y = 430;
 constexpr float FIRST_BUTTON_Y = 200;
 constexpr float BUTTON_SPACING = 190;
-constexpr int MAX_LEVEL_BUTTONS = 20;
-constexpr int GRID_COLUMNS = 4;
-constexpr float GRID_BUTTON = 150;
-constexpr float GRID_SPACING = 180;
-constexpr float GRID_TOP_Y = 10;
 constexpr int OVER_SCENE_SORTING_ORDER = 10;
 constexpr float PANEL_TITLE_Y = 420;
 constexpr float PANEL_SUBTITLE_Y = 300;
@@ -80,46 +74,6 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
   controller->content = frame.contentGroup;
   frame.canvas->SetEnabled(false);
   return controller;
-}
-
-void PlaceholderScreens::BuildMenu(Scene&) {
-  Build({"Common/GameName",
-         "Pause/Menu",
-         {{"Play", "Menu/Play", &SceneAssets::LevelSelect()},
-          {"Settings", "Menu/Settings", &SceneAssets::Settings(), false},
-          {"Comics", "Menu/Comics", &SceneAssets::Comic()},
-          {"Level editor", "Editor/Title", &SceneAssets::Builder()},
-          {"The end", "Credits/TheEnd", &SceneAssets::End()},
-          {"Reminder", "Reminder/Title", &SceneAssets::PcReminder(), false}},
-         false});
-}
-
-void PlaceholderScreens::BuildLevelSelect(Scene&) {
-  PlaceholderScene* screen = Build({"LevelSelect/Title", "Stats/Progress", {}});
-  RectTransform* content = screen->content->rectTransform();
-  // Where the player left off: the level play keeps as current.
-  ScreenLayout::CreateSceneButton(content, "Continue", "LevelSelect/Continue", FIRST_BUTTON_Y, &SceneAssets::Level(), true);
-
-  // The story's levels when there are any; the development world otherwise.
-  std::vector<LevelInfo> levels;
-  for (LevelInfo level : BlueprintHolder::loadedLevels())
-    if (level.worldNum > 0) levels.push_back(level);
-  if (levels.empty()) levels = BlueprintHolder::loadedLevels();
-  const int count = std::min(static_cast<int>(levels.size()), MAX_LEVEL_BUTTONS);
-  for (int i = 0; i < count; ++i) {
-    LevelInfo level = levels[static_cast<size_t>(i)];
-    int column = i % GRID_COLUMNS, row = i / GRID_COLUMNS;
-    Button* b = DefaultControls::CreateButton(&content->transform(), std::to_string(level.levelNum + 1),
-                                              {GRID_BUTTON, GRID_BUTTON});
-    b->gameObject().SetName("World " + std::to_string(level.worldNum) + " - Level " + std::to_string(level.levelNum + 1));
-    float x = (static_cast<float>(column) - (GRID_COLUMNS - 1) / 2.0f) * GRID_SPACING;
-    b->rectTransform()->SetAnchoredPosition({x, GRID_TOP_Y - static_cast<float>(row) * GRID_SPACING});
-    auto* sb = b->gameObject().AddComponent<SceneButton>();
-    sb->gotoScene = &SceneAssets::Level();
-    sb->doTransition = true;
-    sb->doesSetLevel = true;
-    sb->levelInfo = level;
-  }
 }
 
 void PlaceholderScreens::BuildComic(Scene&) { Build({"Menu/Comics", "Comic/StorySoFar", {}}); }

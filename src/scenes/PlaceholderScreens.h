@@ -8,7 +8,7 @@ class Scene;
 class PlaceholderScene;
 struct SceneSO;
 
-// Stand-ins for the screens still to be made (menu, level selection, comic, end, editor,
+// Stand-ins for the screens still to be made (comic, end, editor,
 // reminder): a title, what the screen will be, and the buttons that walk the scene tree
 // from there. Screens over the level dim it and sit on a panel. Titles and labels are
 // localization terms.
@@ -34,8 +34,6 @@ class PlaceholderScreens {
   // Builds the screen into the scene being built; the controller is on the first root object.
   static PlaceholderScene* Build(const Screen& screen);
 
-  static void BuildMenu(engine::Scene&);
-  static void BuildLevelSelect(engine::Scene&);
   static void BuildComic(engine::Scene&);
   static void BuildEnd(engine::Scene&);
   static void BuildBuilder(engine::Scene&);

@@ -33,7 +33,7 @@ class WholeRunTest : public MenuTest {
   }
   // The level scene plays that level.
   void ExpectLevelStarted(LevelInfo level) {
-    ASSERT_TRUE(SettleIn("LevelBase", 1200));
+    ASSERT_TRUE(SettleIn("LevelBase", 1200)) << Current() << " " << Settled() << " " << TransitionCanvas::instance->isWorking();
     auto* scene = static_cast<LevelScene*>(SceneBehaviour::Find("Level")->inScene());
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(RunUntil([&] { return scene->levelGenerator->currentSection() != nullptr; }, 300));

@@ -38,6 +38,9 @@
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/ScreenshotFolder.h"
+#include "menus/LevelButton.h"
+#include "play/LevelStats.h"
+#include "play/ProgressLoaderSaver.h"
 #include "scenes/TransitionCanvas.h"
 
 using namespace engine;
@@ -257,8 +260,14 @@ TEST_F(GameStartTest, ScenesOpenedTogetherWithMainJoinTheTree) {
   EXPECT_TRUE(CanvasShown("Menu"));
 }
 
-// The placeholders walk the tree: menu, levels, a level with its base, pause, completion and back.
+// The tree walked: menu, levels, a level with its base, pause, completion and back.
 TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
+  // A player past the first level, so that the selection shows (a new player goes straight in).
+  ProgressLoaderSaver::Reset();
+  LevelStats won;
+  won.isCompleted = true;
+  ProgressLoaderSaver::CompleteLevel({1, 0}, won, false);
+  ProgressLoaderSaver::SetCurrentLevel({1, 1});
   StartGame();
   ASSERT_TRUE(SettleIn("Menu"));
 
@@ -282,7 +291,11 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_FALSE(CanvasShown("Menu"));  // the menu steps aside
   MaybeSaveShot("level-select");
 
-  ASSERT_TRUE(Press("LevelSelect", "World 1 - Level 2"));
+  // The selection opens on the first level not completed; clicking the selected button plays it.
+  GameObject* second = FindIn("LevelSelect", "Level 1-1");
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->GetComponent<LevelButton>()->isSelected());
+  second->GetComponent<LevelButton>()->Click();
   EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 1}));
   // The level loads its base under itself; the current scene is the base.
   ASSERT_TRUE(RunUntil([] { return Current() == "LevelBase"; }, 300));
@@ -348,15 +361,23 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_FALSE(CanvasShown("LevelSelect"));
   EXPECT_TRUE(CanvasShown("Menu"));
 
-  // Every other placeholder opens from the menu and leaves again.
+  // The comics page's button opens the comic, and back leads to the menu again.
+  ASSERT_TRUE(Press("Menu", "Menu/OpenComics"));
+  ASSERT_TRUE(SettleIn("Comic"));
+  EXPECT_TRUE(CanvasShown("Comic"));
+  ASSERT_TRUE(Press("Comic", "Back"));
+  ASSERT_TRUE(SettleIn("Menu"));
+  EXPECT_EQ(SceneManager::GetSceneByName("Comic"), nullptr);
+
+  // Every other placeholder opens over the menu and leaves again.
   const struct {
     const char* button;
     const char* scene;
     const char* back = "Back";
-  } others[] = {{"Settings", "Settings", "Pause/Resume"}, {"Comics", "Comic"}, {"Level editor", "Builder"},
+  } others[] = {{"Settings", "Settings", "Pause/Resume"}, {"Level editor", "Builder"},
                 {"The end", "End"},       {"Reminder", "PcReminder"}};
   for (const auto& o : others) {
-    ASSERT_TRUE(Press("Menu", o.button)) << o.button;
+    SceneLoader::instance->LoadScene(SceneBehaviour::Find(o.scene)->mySceneSO(), true);
     ASSERT_TRUE(SettleIn(o.scene)) << o.scene;
     EXPECT_TRUE(CanvasShown(o.scene)) << o.scene;
     ASSERT_TRUE(Press(o.scene, o.back)) << o.scene;
