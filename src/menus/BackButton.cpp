@@ -43,8 +43,12 @@ void BackButton::Update() {
   if (pressed) Click();
 }
 
+void AndroidExit::Awake() { _player = InputMap::GetPlayer(0); }
+
 void AndroidExit::Update() {
-  if (!Input::GetKeyDown(KeyCode::escape)) return;
+  // The pad's "B" is a controller player's way back, as escape is the keyboard's.
+  bool back = Input::GetKeyDown(KeyCode::escape) || (_player && _player->GetButtonDown("B"));
+  if (!back) return;
   if (ownScene && !IsTopScene(ownScene)) return;
   ScrollWheelTilePlacer* placer = scrollWheelTilePlacer.Get();
   if (!placer) return;

@@ -43,7 +43,11 @@ class AndroidExit : public engine::Behaviour {
   engine::Ref<ScrollWheelTilePlacer> scrollWheelTilePlacer;
   const SceneSO* ownScene = nullptr;
 
+  void Awake() override;
   void Update() override;
   // Asks the application to end, as closing its window does.
   static void QuitApplication();
+
+ private:
+  engine::InputPlayer* _player = nullptr;
 };

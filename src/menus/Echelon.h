@@ -63,10 +63,6 @@ class GameEchelon : public Echelon {
 // The settings page: its panel sinks away as the page leaves the centre.
 class SettingsEchelon : public Echelon {
  public:
-  // Where the settings panel comes from: one builder puts the panel under the page's area.
-  // Unset, the page shows the menu's own few settings.
-  static inline std::function<void(engine::ui::RectTransform* area)> panelBuilder;
-
   float disappearY = -400;
   engine::Ref<engine::ui::RectTransform> panel;
 

@@ -22,12 +22,11 @@
 #include "menus/MenuArt.h"
 #include "menus/MenuWidgets.h"
 #include "menus/ScrollWheelTile.h"
+#include "menus/SettingsPanel.h"
 #include "menus/Selector.h"
 #include "menus/SwipeMenus.h"
-#include "platform/LocalizationManager.h"
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
-#include "play/TimerManager.h"
 #include "play/TotalProgress.h"
 #include "play/WorldProgress.h"
 #include "scenes/GameArt.h"
@@ -98,7 +97,8 @@ std::pair<Selectable*, Selectable*> Swipers(RectTransform* page) {
     auto* swiper = rt->gameObject().AddComponent<SelectableSwiper>();
     swiper->direction = side == 0 ? 1 : -1;
     swiper->transition = Transition::none;
-    swiper->navigation.mode = NavigationMode::none;
+    // Reachable by navigation (that is how the page turns) but leading nowhere itself.
+    swiper->navigation.mode = NavigationMode::explicitLinks;
     made[side] = swiper;
   }
   return {made[0], made[1]};
@@ -249,57 +249,20 @@ Echelon* BuildPlayPage(RectTransform* parent) {
   return e;
 }
 
-// The menu's own few settings, until the settings panel is plugged in.
-std::vector<Selectable*> DefaultSettings(RectTransform* area) {
-  std::vector<Selectable*> controls;
-  Toggle* timers = DefaultControls::CreateToggle(&area->transform(), "Settings/Timers", {640, 110});
-  for (Transform* c : timers->transform().children())
-    if (auto* t = c->gameObject().GetComponent<Text>()) t->gameObject().AddComponent<LocalizedText>()->SetTerm("Settings/Timers");
-  timers->rectTransform()->SetAnchoredPosition({0, 120});
-  timers->SetIsOnWithoutNotify(TimerManager::enableTimer());
-  timers->onValueChanged += [](bool on) { TimerManager::SetEnabled(on); };
-  controls.push_back(timers);
-  Button* language = MenuWidgets::TermButton(&area->transform(), "Settings/Language", {640, 150});
-  language->gameObject().SetName("Language");
-  language->rectTransform()->SetAnchoredPosition({0, -80});
-  Text* current = DefaultControls::CreateText(&area->transform(), LocalizationManager::currentLanguage(), 48, GameArt::INK);
-  current->raycastTarget = false;
-  current->rectTransform()->SetSizeDelta({640, 80});
-  current->rectTransform()->SetAnchoredPosition({0, -210});
-  Ref<Text> currentRef(current);
-  language->onClick += [currentRef] {
-    std::vector<std::string> names = LocalizationManager::GetAllLanguages();
-    if (names.empty()) return;
-    auto it = std::find(names.begin(), names.end(), LocalizationManager::currentLanguage());
-    size_t next = it == names.end() ? 0 : (static_cast<size_t>(it - names.begin()) + 1) % names.size();
-    LocalizationManager::SetCurrentLanguage(names[next]);
-    if (Text* t = currentRef.Get()) t->SetText(LocalizationManager::currentLanguage());
-  };
-  controls.push_back(language);
-  return controls;
-}
-
 Echelon* BuildSettingsPage(RectTransform* parent) {
   Page p = NewPage(parent, "SettingsPage");
   PageTitle(p.rt, "Settings/Title");
-  RectTransform* panelRect = MenuWidgets::Box("SettingsPanel", &p.rt->transform(), {960, 1000}, {0, -40});
-  std::vector<Selectable*> controls;
-  if (SettingsEchelon::panelBuilder) {
-    SettingsEchelon::panelBuilder(panelRect);
-  } else {
-    ui::Image* back = DefaultControls::CreatePanel(&panelRect->transform(), {0, 0});
-    back->rectTransform()->Stretch({0, 200}, {0, 200});
-    controls = DefaultSettings(panelRect);
-  }
-  auto [left, right] = Swipers(p.rt);
-  if (!controls.empty()) LinkPage(controls, left, right);
+  // The settings panel the pause screen shows too.
+  RectTransform* panelRect = MenuWidgets::Box("SettingsPanel", &p.rt->transform(),
+                                              {SettingsPanel::WIDTH, SettingsPanel::HEIGHT}, {0, -250}, {0.5f, 1}, {0.5f, 1});
+  SettingsPanel::Build(panelRect);
+  Swipers(p.rt);
   auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
   e->canvas = p.canvas;
   e->panel = panelRect;
   e->disappearY = -700;
   // The first control of the panel takes the focus.
-  if (!controls.empty()) e->defaultSelectedObject = &controls.front()->gameObject();
-  else if (auto found = panelRect->gameObject().GetComponentsInChildren<Selectable>(); !found.empty())
+  if (auto found = panelRect->gameObject().GetComponentsInChildren<Selectable>(); !found.empty())
     e->defaultSelectedObject = &found.front()->gameObject();
   p.rt->gameObject().SetActive(true);
   return e;
