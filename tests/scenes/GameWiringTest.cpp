@@ -61,6 +61,8 @@
 #include "scenes/TransitionCanvas.h"
 #include "scenes/TransitionTemplates.h"
 #include "scenes/WorldColors.h"
+#include "menus/LevelButton.h"
+#include "play/LevelStats.h"
 
 using namespace engine;
 
@@ -153,15 +155,28 @@ class GameWiringTest : public SceneTest {
   }
   static bool BubbleOut() { return Bubble::instance && !Bubble::instance->isHidden() && !Bubble::instance->isDead(); }
 
-  // From the start to the level (1, 1) being played, through the menu and the level grid.
+  // From the start to the level (1, 1) being played, through the menu and the level selection,
+  // on a save past the first level (a new player would go straight into that one).
   void PlayLevelTwo() {
+    OpenLevelTwo();
+    ASSERT_TRUE(SettleIn("LevelBase"));
+    ASSERT_TRUE(RunUntil(BubbleOut, 400));
+  }
+  // Up to the click that opens the level (1, 1).
+  void OpenLevelTwo() {
+    LevelStats won;
+    won.isCompleted = true;
+    ProgressLoaderSaver::CompleteLevel({1, 0}, won, false);
+    ProgressLoaderSaver::SetCurrentLevel({1, 1});
     StartGame();
     ASSERT_TRUE(SettleIn("Menu"));
     ASSERT_TRUE(Press("Menu", "Play"));
     ASSERT_TRUE(SettleIn("LevelSelect"));
-    ASSERT_TRUE(Press("LevelSelect", "World 1 - Level 2"));
-    ASSERT_TRUE(SettleIn("LevelBase"));
-    ASSERT_TRUE(RunUntil(BubbleOut, 400));
+    // The selection opens on the level to play next; a click on the selected button plays it.
+    GameObject* second = FindIn("LevelSelect", "Level 1-1");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->GetComponent<LevelButton>()->isSelected());
+    second->GetComponent<LevelButton>()->Click();
   }
 
   // The texts shown now: active, enabled, on an enabled canvas, with something in them.
@@ -340,11 +355,7 @@ TEST_F(GameWiringTest, TheFirstLevelAndTheSliceAreChosenAtTheStart) {
 }
 
 TEST_F(GameWiringTest, BackAndPauseStepAsideWhileTheIrisClosesAndComeBackWithTheBubble) {
-  StartGame();
-  ASSERT_TRUE(SettleIn("Menu"));
-  ASSERT_TRUE(Press("Menu", "Play"));
-  ASSERT_TRUE(SettleIn("LevelSelect"));
-  ASSERT_TRUE(Press("LevelSelect", "World 1 - Level 2"));
+  OpenLevelTwo();
   auto group = [](const char* name) { return FindIn("Level", name)->GetComponent<ui::CanvasGroup>(); };
   ASSERT_TRUE(RunUntil([] { return SceneManager::GetSceneByName("Level") && FindIn("Level", "Pause"); }, 300));
   for (const char* b : {"Back", "Pause"}) ASSERT_NE(group(b), nullptr) << b;
@@ -482,7 +493,7 @@ TEST_F(GameWiringTest, ChoosingALanguageChangesTheShownTextsAtOnce) {
   EXPECT_FALSE(Shows("Play"));
   ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("fr"));
   EXPECT_TRUE(Shows("Jouer"));
-  EXPECT_TRUE(Shows("Menu principal"));
+  EXPECT_TRUE(Shows("Crache, colle et rebondis jusqu'à ton ami !"));
 }
 
 // The first start follows the system's language (SDL reads it from LANG); a stored choice wins
