@@ -1,8 +1,7 @@
 #include "menus/BackButton.h"
 
-#include <SDL.h>
-
 #include "engine/core/GameObject.h"
+#include "engine/input/AppSettings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputPlayer.h"
@@ -60,9 +59,5 @@ void AndroidExit::Update() {
 
 void AndroidExit::QuitApplication() {
   OnQuit.Raise();
-  if (SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
+  AppSettings::quitRequested = true;
 }

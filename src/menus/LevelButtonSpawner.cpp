@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/BlueprintHolder.h"
@@ -28,7 +29,10 @@ void LevelButtonSpawner::Initialize(int worldNum, WorldButtonSpawner* owner, boo
     bg->SetColor(MenuArt::WorldTint(worldNum));
   }
   if (Text* t = titleText.Get()) {
-    t->SetText(Localize("LevelSelect/World", "WORLD_NUM", std::to_string(worldNum)));
+    auto* localized = t->GetComponent<LocalizedText>();
+    if (!localized) localized = t->gameObject().AddComponent<LocalizedText>();
+    localized->SetTerm("LevelSelect/World");
+    localized->SetParameter("WORLD_NUM", std::to_string(worldNum));
     t->SetColor(MenuArt::WorldColor(worldNum));
   }
   if (isDisabled) gameObject().SetActive(false);

@@ -67,7 +67,10 @@ void LevelInfoDisplay::HandleSelectNew(LevelButton* button) {
   }
   if (ui::Image* badge = levelBadge.Get()) badge->SetColor(icon);
   if (Text* t = levelText.Get()) {
-    t->SetText(Localize("LevelSelect/Level", "BUTTON_NUM", std::to_string(button->levelInfo().levelNum + 1)));
+    auto* localized = t->GetComponent<LocalizedText>();
+    if (!localized) localized = t->gameObject().AddComponent<LocalizedText>();
+    localized->SetTerm("LevelSelect/Level");
+    localized->SetParameter("BUTTON_NUM", std::to_string(button->levelInfo().levelNum + 1));
     t->SetColor(icon);
     _textPunch.Complete();
     _textPunch = Tween::PunchScale(t->transform(), STATS_PUNCH, 0.2f, 10, 1).SetUpdate(true);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/render/SpriteCache.h"
-#include "engine/ui/LocalizedText.h"
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/SceneSO.h"
@@ -38,12 +37,3 @@ bool IsTopScene(const SceneSO* scene) {
   return !(TransitionCanvas::instance && TransitionCanvas::instance->isWorking());
 }
 
-std::string Localize(const std::string& term, const std::string& param, const std::string& value) {
-  std::string text = engine::ui::LocalizedText::translator ? engine::ui::LocalizedText::translator(term) : term;
-  if (!param.empty()) {
-    std::string key = "{[" + param + "]}";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-      text.replace(at, key.size(), value);
-  }
-  return text;
-}

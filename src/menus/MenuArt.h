@@ -22,10 +22,6 @@ class MenuArt {
   static engine::Color WorldTint(int worldNum);
 };
 
-// A term in the current language (the term itself when no language is plugged in), with
-// "{[NAME]}" parameters replaced by their values.
-std::string Localize(const std::string& term, const std::string& param = "", const std::string& value = "");
-
 // Whether the scene of that description is the one the player is in and nothing moves: only then
 // does a screen answer keys and pad buttons.
 bool IsTopScene(const SceneSO* scene);

@@ -27,7 +27,6 @@
 #include "menus/SwipeMenus.h"
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
-#include "play/TotalProgress.h"
 #include "play/WorldProgress.h"
 #include "scenes/GameArt.h"
 #include "scenes/SceneAssets.h"
@@ -152,12 +151,8 @@ Echelon* BuildComicsPage(RectTransform* parent) {
 
 // The menu's own statistics: the whole game's share done and a line per world so far.
 void DefaultStatsCards(RectTransform* area) {
-  TotalProgress total = ProgressLoaderSaver::GetTotalProgress();
-  Text* percent = DefaultControls::CreateText(&area->transform(),
-                                              std::to_string(static_cast<int>(total.totalPercentage * 100 + 0.5f)) + " %",
-                                              150, MenuArt::WorldColor(1));
-  percent->bold = true;
-  percent->raycastTarget = false;
+  // The whole game's share done, as the localization parameter gives it.
+  Text* percent = MenuWidgets::Term(&area->transform(), "Stats/Progress", 150, MenuArt::WorldColor(1), true);
   RectTransform* pr = percent->rectTransform();
   pr->SetAnchors({0.5f, 1}, {0.5f, 1});
   pr->SetPivot({0.5f, 1});
@@ -173,8 +168,10 @@ void WorldRows(RectTransform* area) {
     WorldProgress wp = ProgressLoaderSaver::GetWorldProgress(world);
     RectTransform* row = MenuWidgets::Box("WorldRow", &area->transform(), {860, 120}, {0, y}, {0.5f, 1}, {0.5f, 1});
     MenuWidgets::Rounded(row, 40, MenuArt::WorldTint(world));
-    Text* name = DefaultControls::CreateText(&row->transform(), Localize("LevelSelect/World", "WORLD_NUM", std::to_string(world)),
-                                             48, MenuArt::WorldColor(world));
+    Text* name = DefaultControls::CreateText(&row->transform(), "", 48, MenuArt::WorldColor(world));
+    auto* localized = name->gameObject().AddComponent<LocalizedText>();
+    localized->SetTerm("LevelSelect/World");
+    localized->SetParameter("WORLD_NUM", std::to_string(world));
     name->bold = true;
     name->alignH = TextAlignH::left;
     name->raycastTarget = false;

@@ -28,13 +28,17 @@ ordered ScenesJson(const std::vector<RunReport::SceneShown>& scenes) {
   return j;
 }
 
-// From start-up through the menu and the level selection's Continue into the level play is on.
+// From start-up through the menu and the level selection's play button into the level play is
+// on; a first start goes from the menu straight into the first level.
 ReplayFile WalkIntoTheLevel(RunStart start, std::string* liveLevel = nullptr, ordered* liveScenes = nullptr) {
+  bool firstStart = start.settings.empty() && start.progress.is_null();
   RunSession s(std::move(start));
   EXPECT_TRUE(s.WaitForScene("Menu"));
   EXPECT_TRUE(s.Click("Play"));
-  EXPECT_TRUE(s.WaitForScene("LevelSelect"));
-  EXPECT_TRUE(s.Click("Continue"));
+  if (!firstStart) {
+    EXPECT_TRUE(s.WaitForScene("LevelSelect"));
+    EXPECT_TRUE(s.Click("PlayLevel"));
+  }
   EXPECT_TRUE(s.WaitForLevelStart());
   s.Wait(1);
   if (liveLevel && !s.liveReport().levels().empty()) *liveLevel = LevelName(s.liveReport().levels()[0].level);
@@ -72,7 +76,7 @@ TEST(RunReplayTest, AWalkFromStartUpIntoTheFirstLevelReplaysToTheSameReportTwice
   EXPECT_EQ(file.version, MULLOOP_VERSION);
   EXPECT_EQ(file.run->settings, "{}");  // a first start: nothing stored yet
   EXPECT_EQ(file.run->progress, "");
-  ASSERT_EQ(file.run->events.size(), 6u);  // two clicks
+  ASSERT_EQ(file.run->events.size(), 3u);  // one click: a first start goes straight into the level
   EXPECT_EQ(file.run->events[1].kind, ReplayEvent::Kind::mouseDown);
   ASSERT_EQ(file.segments.size(), 1u);
   EXPECT_EQ(file.segments[0].level, LevelInfo(1, 0));
@@ -356,8 +360,10 @@ TEST(RunReplayTest, ARunRecordedInAWindowReplaysHeadless) {
   EXPECT_EQ(file->run->frames, 330);
   EXPECT_EQ(file->screenWidth, 135);
   EXPECT_EQ(file->screenHeight, 240);
-  ASSERT_EQ(windowed["scenes"].size(), 3u) << windowed.dump();
+  // A first start: from the level selection straight on into the first level.
+  ASSERT_EQ(windowed["scenes"].size(), 5u) << windowed.dump();
   EXPECT_EQ(windowed["scenes"][2]["scene"], "LevelSelect");
+  EXPECT_EQ(windowed["scenes"][3]["scene"], "Level");
 
   RunResult r = PlayRun(*file);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;

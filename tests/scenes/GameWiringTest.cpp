@@ -452,12 +452,20 @@ TEST_P(GameLanguageTest, EveryShownTextIsInTheStoredLanguage) {
   EXPECT_TRUE(Shows(c.play)) << testing::PrintToString(ShownStrings());
   EXPECT_TRUE(Shows(c.settings)) << testing::PrintToString(ShownStrings());
   EXPECT_EQ(UnlocalizedTexts(), std::vector<std::string>{});
+  // The progress page beside the play page.
+  EXPECT_TRUE(Shows(c.progress)) << testing::PrintToString(ShownStrings());
 
+  // Past the first level now, the player sees the selection (a new one would go straight in).
+  LevelStats won;
+  won.isCompleted = true;
+  ProgressLoaderSaver::CompleteLevel({1, 0}, won, false);
+  ProgressLoaderSaver::SetCurrentLevel({1, 1});
   ASSERT_TRUE(Press("Menu", "Play"));
   ASSERT_TRUE(SettleIn("LevelSelect"));
   EXPECT_EQ(UnlocalizedTexts(), std::vector<std::string>{});
-  EXPECT_TRUE(Shows(c.progress)) << testing::PrintToString(ShownStrings());
-  ASSERT_TRUE(Press("LevelSelect", "World 1 - Level 2"));
+  GameObject* second = FindIn("LevelSelect", "Level 1-1");
+  ASSERT_NE(second, nullptr);
+  second->GetComponent<LevelButton>()->Click();
   ASSERT_TRUE(SettleIn("LevelBase"));
   ASSERT_TRUE(RunUntil(BubbleOut, 400));
   Frames(30);

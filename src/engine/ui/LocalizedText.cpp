@@ -25,7 +25,22 @@ void LocalizedText::SetTerm(std::string term) {
 void LocalizedText::Relocalize() {
   Text* text = GetComponent<Text>();
   if (!text || _term.empty()) return;
-  text->SetText(translator ? translator(_term) : _term);
+  std::string shown = translator ? translator(_term) : _term;
+  for (const auto& [name, value] : _parameters) {
+    const std::string key = "{[" + name + "]}";
+    for (size_t at = shown.find(key); at != std::string::npos; at = shown.find(key, at + value.size()))
+      shown.replace(at, key.size(), value);
+  }
+  text->SetText(std::move(shown));
+}
+
+void LocalizedText::SetParameter(const std::string& name, std::string value) {
+  auto it = std::find_if(_parameters.begin(), _parameters.end(), [&](const auto& p) { return p.first == name; });
+  if (it == _parameters.end())
+    _parameters.emplace_back(name, std::move(value));
+  else
+    it->second = std::move(value);
+  Relocalize();
 }
 
 void LocalizedText::RelocalizeAll() {

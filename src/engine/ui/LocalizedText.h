@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -18,6 +21,9 @@ class LocalizedText : public UIBehaviour {
 
   const std::string& term() const { return _term; }
   void SetTerm(std::string term);
+  // A parameter of this text alone ("{[name]}" in the translation becomes value), for texts that
+  // show their own number (one world page among several); it wins over the game's parameters.
+  void SetParameter(const std::string& name, std::string value);
   // Looks the term up and sets the text now.
   void Relocalize();
   // Every enabled LocalizedText looks its term up again.
@@ -31,6 +37,7 @@ class LocalizedText : public UIBehaviour {
   friend class UIWalker;
   static void ClearRegistry();
   std::string _term;
+  std::vector<std::pair<std::string, std::string>> _parameters;
 };
 
 }  // namespace engine::ui
