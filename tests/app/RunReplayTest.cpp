@@ -98,7 +98,7 @@ TEST(RunReplayTest, AWalkFromStartUpIntoTheFirstLevelReplaysToTheSameReportTwice
   EXPECT_EQ(r["errors"], ordered::array());
   // Ends a second after the input: the level ran its recorded second and one more.
   EXPECT_NEAR(r["levels"][0]["realtime"].get<float>(), 2.0f, 0.05f);
-  // What the run stored: the slot that Continue played from.
+  // What the run stored: the slot the first level was played from.
   ASSERT_TRUE(r["settings"].contains("Progress")) << a.reportText;
   json progress = json::parse(r["settings"]["Progress"].get<std::string>());
   EXPECT_EQ(progress["currentLevel"], (json{{"worldNum", 1}, {"levelNum", 0}}));
@@ -130,9 +130,7 @@ TEST(RunReplayTest, ALevelWonInAWholeRunIsWonInItsReplay) {
   {
     RunSession s(start);
     ASSERT_TRUE(s.WaitForScene("Menu"));
-    ASSERT_TRUE(s.Click("Play"));
-    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
-    ASSERT_TRUE(s.Click("Continue"));
+    ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
     ASSERT_TRUE(s.WaitForLevelStart());
     s.Play(solution->segments[0].events);
     // Story play moves on to the next level.
@@ -167,7 +165,10 @@ TEST(RunReplayTest, KeysAndPadButtonsReplayAndAnUncoveredSceneIsListedAgain) {
     SCOPED_TRACE(c.name);
     ReplayFile file;
     {
-      RunSession s;
+      // Past the first level, so that Play shows the selection.
+      RunStart start;
+      start.settings = {{"Progress", ProgressOn(LevelInfo(1, 1))}};
+      RunSession s(start);
       ASSERT_TRUE(s.WaitForScene("Menu"));
       ASSERT_TRUE(s.Click("Play"));
       ASSERT_TRUE(s.WaitForScene("LevelSelect"));
@@ -233,7 +234,7 @@ TEST(RunReplayTest, ARunStartsFromItsRecordedProgress) {
   ASSERT_TRUE(file.run.has_value());
   EXPECT_EQ(json::parse(file.run->settings), start.settings);
 
-  // Replayed in an empty data dir, Continue goes where the recorded progress was.
+  // Replayed in an empty data dir, the selection's play button goes where the recorded progress was.
   RunResult r = PlayRun(file);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   ASSERT_EQ(r.report["levels"].size(), 1u) << r.reportText;
