@@ -191,9 +191,7 @@ TEST(RunReplayTest, TheLevelsOwnButtonsAnswerUnderItsBaseScene) {
   {
     RunSession s;
     ASSERT_TRUE(s.WaitForScene("Menu"));
-    ASSERT_TRUE(s.Click("Play"));
-    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
-    ASSERT_TRUE(s.Click("Continue"));
+    ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
     ASSERT_TRUE(s.WaitForScene("Level"));
     EXPECT_EQ(RunSession::CurrentScene(), "Level");
     ASSERT_TRUE(s.Click("Pause"));

@@ -29,7 +29,7 @@
 //   ASSERT_TRUE(session.WaitForScene("Menu"));  // current, loaded, no transition running
 //   ASSERT_TRUE(session.Click("Play"));         // the button named "Play" in the scene on top
 //   ASSERT_TRUE(session.WaitForScene("LevelSelect"));
-//   ASSERT_TRUE(session.Click("Continue"));
+//   ASSERT_TRUE(session.Click("PlayLevel"));     // the selected level's play button
 //   ASSERT_TRUE(session.WaitForLevelStart());
 //   RunResult r = PlayRun(session.Finish());    // replayed in a fresh data dir
 //   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
