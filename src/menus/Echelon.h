@@ -90,9 +90,6 @@ class CreditsEchelon : public Echelon {
 // The statistics page: the per-world area unfolds while the page is active.
 class StatsEchelon : public Echelon {
  public:
-  // Where the statistics cards come from, as for the settings panel.
-  static inline std::function<void(engine::ui::RectTransform* area)> cardsBuilder;
-
   engine::Ref<engine::ui::RectTransform> individualArea;
   void Activate(bool b) override;
   void Awake() override;

@@ -23,6 +23,7 @@
 #include "menus/MenuWidgets.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/SettingsPanel.h"
+#include "menus/StatsSpawner.h"
 #include "menus/Selector.h"
 #include "menus/SwipeMenus.h"
 #include "play/CurrentLevel.h"
@@ -42,6 +43,7 @@ constexpr float STRIP_HEIGHT = 320;
 constexpr float TILE_MAX = 270;
 constexpr float PAGE_TITLE_Y = -120;
 constexpr float SWIPER_WIDTH = 24;
+constexpr float STATS_HEIGHT = 1400;  // the menu's page height less its title
 
 // --- Page parts ------------------------------------------------------------------------------------
 
@@ -149,67 +151,21 @@ Echelon* BuildComicsPage(RectTransform* parent) {
   return e;
 }
 
-// The menu's own statistics: the whole game's share done and a line per world so far.
-void DefaultStatsCards(RectTransform* area) {
-  // The whole game's share done, as the localization parameter gives it.
-  Text* percent = MenuWidgets::Term(&area->transform(), "Stats/Progress", 150, MenuArt::WorldColor(1), true);
-  RectTransform* pr = percent->rectTransform();
-  pr->SetAnchors({0.5f, 1}, {0.5f, 1});
-  pr->SetPivot({0.5f, 1});
-  pr->SetSizeDelta({800, 220});
-  pr->SetAnchoredPosition({0, -10});
-}
-
-void WorldRows(RectTransform* area) {
-  float y = -20;
-  const LevelSlice& slice = CurrentLevel::levelSlice();
-  for (int world : slice.worlds) {
-    if (!BlueprintHolder::DoesWorldExist(world)) continue;
-    WorldProgress wp = ProgressLoaderSaver::GetWorldProgress(world);
-    RectTransform* row = MenuWidgets::Box("WorldRow", &area->transform(), {860, 120}, {0, y}, {0.5f, 1}, {0.5f, 1});
-    MenuWidgets::Rounded(row, 40, MenuArt::WorldTint(world));
-    Text* name = DefaultControls::CreateText(&row->transform(), "", 48, MenuArt::WorldColor(world));
-    auto* localized = name->gameObject().AddComponent<LocalizedText>();
-    localized->SetTerm("LevelSelect/World");
-    localized->SetParameter("WORLD_NUM", std::to_string(world));
-    name->bold = true;
-    name->alignH = TextAlignH::left;
-    name->raycastTarget = false;
-    name->rectTransform()->Stretch({40, 0}, {0, 0});
-    int levels = std::min(wp.levelsInWorld, slice.numLevelsInWorld > 0 ? slice.numLevelsInWorld : wp.levelsInWorld);
-    Text* count = DefaultControls::CreateText(&row->transform(), std::to_string(wp.levelsCompleted) + " / " + std::to_string(levels),
-                                              48, GameArt::INK);
-    count->bold = true;
-    count->alignH = TextAlignH::right;
-    count->raycastTarget = false;
-    count->rectTransform()->Stretch({0, 0}, {200, 0});
-    RectTransform* gem = MenuWidgets::Box("Gem", &row->transform(), {70, 70}, {-110, 0}, {1, 0.5f}, {0.5f, 0.5f});
-    MenuWidgets::Picture(gem, MenuArt::Icon("gem"));
-    Text* gems = DefaultControls::CreateText(&row->transform(), std::to_string(wp.gems), 44, GameArt::INK);
-    gems->alignH = TextAlignH::left;
-    gems->raycastTarget = false;
-    RectTransform* gr = gems->rectTransform();
-    gr->SetAnchors({1, 0}, {1, 1});
-    gr->SetPivot({1, 0.5f});
-    gr->SetSizeDelta({70, 0});
-    gr->SetAnchoredPosition({-6, 0});
-    y -= 140;
-  }
-}
-
 Echelon* BuildStatsPage(RectTransform* parent) {
   Page p = NewPage(parent, "StatsPage");
   Selectable* focus = FocusOnTitle(PageTitle(p.rt, "Menu/Stats"));
-  RectTransform* cards = MenuWidgets::Box("Cards", &p.rt->transform(), {960, 260}, {0, -260}, {0.5f, 1}, {0.5f, 1});
-  if (StatsEchelon::cardsBuilder) StatsEchelon::cardsBuilder(cards);
-  else DefaultStatsCards(cards);
-  // The per-world lines unfold from the top while the page is active.
-  RectTransform* individual = RectTransform::Create("Worlds", &p.rt->transform());
+  // The statistics unfold from the top while the page is active: a clipping area over the page
+  // and the statistics in it at a fixed height.
+  RectTransform* individual = RectTransform::Create("Statistics", &p.rt->transform());
   individual->SetAnchors({0, 0}, {1, 1});
-  individual->SetOffsetMin({60, 120});
-  individual->SetOffsetMax({-60, -560});
+  individual->SetOffsetMin({0, 0});
+  individual->SetOffsetMax({0, -200});
   individual->gameObject().AddComponent<RectMask2D>();
-  WorldRows(individual);
+  RectTransform* cards = RectTransform::Create("Cards", &individual->transform());
+  cards->SetAnchors({0, 1}, {1, 1});
+  cards->SetPivot({0.5f, 1});
+  cards->SetSizeDelta({0, STATS_HEIGHT});
+  StatsSpawner::Build(cards);
   auto [left, right] = Swipers(p.rt);
   LinkPage({focus}, left, right);
   auto* e = p.rt->gameObject().AddComponent<StatsEchelon>();

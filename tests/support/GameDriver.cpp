@@ -13,6 +13,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "bubble/Bubble.h"
+#include "menus/ScrollWheelTile.h"
+#include "menus/SwipeMenus.h"
 #include "play/InSceneLevel.h"
 #include "scenes/Hole.h"
 #include "scenes/SceneBehaviour.h"
@@ -102,6 +104,11 @@ bool GameDriver::Settled() {
   TransitionCanvas* cover = TransitionCanvas::instance;
   if (!loader || loader->isWorking() || !SceneBehaviour::current()) return false;
   if (cover && cover->isWorking()) return false;
+  // The main menu's pages are screens of their own: it has settled once its pager rests.
+  if (Scene* menu = SceneManager::GetSceneByName("Menu"))
+    for (GameObject* root : menu->GetRootGameObjects())
+      if (SwipeMenus* pager = root->GetComponentInChildren<SwipeMenus>(); pager && pager->state() != SwipeMenus::State::relaxed)
+        return false;
   if (InSceneLevel* level = InSceneLevel::instance) {
     if (Hole* h = level->hole.Get(); h && h->isShown()) return false;
     // A won level on top goes on by itself (to the next level or a screen over it).
@@ -156,6 +163,12 @@ std::string GameDriver::State() {
   std::sort(names.begin(), names.end());
   for (const std::string& n : names)
     if (("%" + chain + ">").find(">" + n + ">") == std::string::npos && chain.rfind(n, 0) != 0) state += " +" + n;
+  // On the main menu, the page it shows.
+  if (Current() == "Menu")
+    if (Scene* menu = SceneManager::GetSceneByName("Menu"))
+      for (GameObject* root : menu->GetRootGameObjects())
+        if (ScrollWheelTilePlacer* tiles = root->GetComponentInChildren<ScrollWheelTilePlacer>())
+          state += " page " + std::to_string(tiles->GetCurrentTile());
   return state;
 }
 
