@@ -27,7 +27,12 @@ constexpr Vector3 STATS_PUNCH{-0.05f, 0.05f, 0};
 
 void LevelInfoDisplay::Awake() { _player = InputMap::GetPlayer(0); }
 
-void LevelInfoDisplay::OnEnable() {
+void LevelInfoDisplay::OnEnable() { Listen(); }
+
+// The panel is made before its parts are given to it: it listens again once they are.
+void LevelInfoDisplay::Start() { Listen(); }
+
+void LevelInfoDisplay::Listen() {
   _onSelect = Subscription(LevelButton::OnSelectNew, [this](LevelButton* b) { HandleSelectNew(b); });
   if (Toggle* t = challengeToggle.Get()) _onToggle = Subscription(t->onValueChanged, [this](bool on) { HandleToggle(on); });
   if (LevelButton* selected = LevelButton::selectedLevelButton()) HandleSelectNew(selected);

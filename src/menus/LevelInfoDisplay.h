@@ -42,11 +42,13 @@ class LevelInfoDisplay : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
 
  private:
+  void Listen();
   void HandleSelectNew(LevelButton* button);
   void HandleToggle(bool isOn);
 

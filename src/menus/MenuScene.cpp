@@ -215,7 +215,7 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
   e->panel = panelRect;
   e->disappearY = -700;
   // The first control of the panel takes the focus.
-  if (auto found = panelRect->gameObject().GetComponentsInChildren<Selectable>(); !found.empty())
+  if (auto found = panelRect->gameObject().GetComponentsInChildren<Selectable>(true); !found.empty())
     e->defaultSelectedObject = &found.front()->gameObject();
   p.rt->gameObject().SetActive(true);
   return e;

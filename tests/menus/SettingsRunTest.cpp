@@ -54,9 +54,7 @@ bool Paused(RunSession& s) {
 
 void IntoTheLevel(RunSession& s) {
   ASSERT_TRUE(s.WaitForScene("Menu"));
-  ASSERT_TRUE(s.Click("Play"));
-  ASSERT_TRUE(s.WaitForScene("LevelSelect"));
-  ASSERT_TRUE(s.Click("Continue"));
+  ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
   ASSERT_TRUE(s.WaitForScene("Level"));
 }
 
@@ -107,9 +105,7 @@ TEST(SettingsRunTest, EverySettingChangedInThePauseIsKeptForTheNextStart) {
   EXPECT_NEAR(AudioEngine::busGainTarget(AudioBus::music),
               AudioEngine::bank()->parameters().at(SettingsPanel::MUSIC_RTPC).busCurve.At(music), 1e-4);
   EXPECT_FLOAT_EQ(AudioEngine::busGainTarget(AudioBus::sfx), 0);
-  ASSERT_TRUE(s.Click("Play"));
-  ASSERT_TRUE(s.WaitForScene("LevelSelect"));
-  ASSERT_TRUE(s.Click("Continue"));
+  ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
   ASSERT_TRUE(s.WaitForScene("Level"));
   s.Key(SDLK_ESCAPE);
   ASSERT_TRUE(Paused(s));
