@@ -96,12 +96,14 @@ TEST(QuietRunTest, WalkingIntoALevelAndOutPrintsNothing) {
     GameDriver game;
     game.Settle();
     game.RunUntil([] { return GameDriver::Current() == "Menu" && GameDriver::Uncovered(); }, 600);
-    // The buttons that open the level selection, then a level.
+    // The buttons that open the level selection (the menu's Play), then a level (a first start
+    // goes on into the first level by itself).
     for (const char* scene : {"LevelSelect", "Level"}) {
       for (const GameDriver::Clickable& c : GameDriver::Clickables()) {
         engine::GameObject* g = GameDriver::Find(c.scene, c.path);
         SceneButton* sb = g ? g->GetComponent<SceneButton>() : nullptr;
-        if (sb && sb->gotoScene && sb->gotoScene->buildName == scene) {
+        bool play = std::string(scene) == "LevelSelect" && c.scene == "Menu" && g && g->name() == "Play";
+        if (play || (sb && sb->gotoScene && sb->gotoScene->buildName == scene)) {
           game.Tap(c.centre);
           break;
         }
