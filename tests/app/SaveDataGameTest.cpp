@@ -9,6 +9,7 @@
 
 #include "app/ReplayTestSupport.h"
 #include "engine/core/Log.h"
+#include "level/LevelJson.h"
 #include "play/ProgressJson.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,25 @@ class SaveDataGameTest : public ReplayGameTest {
     fs::path to = assets() / "Blueprints" / "World001";
     fs::create_directories(to);
     for (const fs::directory_entry& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+  }
+
+  // Plays the packaged solution of level 1:`level` in the real game.
+  void Win(int level) {
+    CommandLineOptions o = Options(LevelInfo(1, level));
+    o.replay = (fs::path(MULLOOP_SOURCE_ASSETS) / "Solutions" / "World001" /
+                ("Level" + LevelJson::ThreeDigits(level) + ".replay"))
+                   .string();
+    ASSERT_EQ(RunApplication(o, "mulloop"), 0);
+  }
+  nlohmann::json StoredSettings() const {
+    return nlohmann::json::parse(dir.Read(data() / "settings.json"), nullptr, false);
+  }
+  bool Completed(LevelInfo level) const {
+    std::optional<ProgressInfo> progress = StoredProgress();
+    if (!progress) return false;
+    for (const auto& record : progress->progresses)
+      if (record->levelInfo == level) return record->levelStats.isCompleted;
+    return false;
   }
 
   // The stored progress of slot 0 as the data dir holds it after the run.
@@ -60,6 +80,48 @@ TEST_F(SaveDataGameTest, StrayFilesBesideThePackagedLevelsAreNoLevels) {
     won = won || (record->levelInfo == LevelInfo(1, 15) && record->levelStats.isCompleted);
   }
   EXPECT_TRUE(won);
+}
+
+TEST_F(SaveDataGameTest, ADamagedByteInTheSettingsCostsOnlyItsOwnKey) {
+  CopyWorldOne();
+  Win(0);
+  nlohmann::json settings = StoredSettings();
+  ASSERT_TRUE(settings.is_object());
+  settings["music"] = 40.0;
+  settings["effects"] = 25.0;
+  settings["timer"] = 1;
+  std::string text = settings.dump(2);
+  // The comma after the effects volume turns into a semicolon.
+  size_t at = text.find("\"effects\": 25.0,");
+  ASSERT_NE(at, std::string::npos);
+  text[at + std::string("\"effects\": 25.0").size()] = ';';
+  dir.Write(data() / "settings.json", text);
+
+  engine::LogCapture log;
+  Win(1);
+  EXPECT_EQ(dir.Read(data() / "settings.json.corrupt"), text) << "the damaged file as it was";
+  nlohmann::json now = StoredSettings();
+  EXPECT_EQ(now.value("music", 0.0), 40.0);
+  EXPECT_EQ(now.value("timer", 0), 1);
+  EXPECT_FALSE(now.contains("effects"));
+  // The newest progress, not the backup one save older: both levels are won.
+  EXPECT_TRUE(Completed(LevelInfo(1, 0)));
+  EXPECT_TRUE(Completed(LevelInfo(1, 1)));
+  EXPECT_FALSE(log.ContainsSubstring("restored from backup"));
+  EXPECT_TRUE(log.ContainsSubstring("Stored settings could not be read (not valid JSON); " +
+                                    std::to_string(settings.size() - 1) + " keys recovered"));
+}
+
+TEST_F(SaveDataGameTest, SettingsNestedTooDeepDoNotCrashTheStart) {
+  CopyWorldOne();
+  const std::string text = "{\n  \"music\": 40.0,\n  \"x\": " + std::string(100000, '[') +
+                           std::string(100000, ']') + "\n}";
+  dir.Write(data() / "settings.json", text);
+  Win(0);
+  EXPECT_EQ(StoredSettings().value("music", 0.0), 40.0);
+  EXPECT_FALSE(StoredSettings().contains("x"));
+  EXPECT_TRUE(Completed(LevelInfo(1, 0)));
+  EXPECT_EQ(dir.Read(data() / "settings.json.corrupt"), text);
 }
 
 }  // namespace

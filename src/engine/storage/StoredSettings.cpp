@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonDepth.h"
+#include "engine/storage/JsonRecovery.h"
 #include "engine/storage/Paths.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ struct State {
   std::mutex mutex;
   bool loaded = false;
   bool unsaved = false;  // the last write failed
+  // The file could not be read and could not be kept aside either: it must not be replaced.
+  bool writeProtected = false;
   json values = json::object();
   std::filesystem::path file;
 };
@@ -32,6 +36,10 @@ State& state() {
   static State s;
   return s;
 }
+
+// Settings hold scalars and tagged floats; anything much deeper is damage, and writing it back
+// would recurse once per level.
+constexpr int MAX_DEPTH = 32;
 
 // JSON has no infinities or NaN, so those floats are kept as a tagged object.
 constexpr const char* NON_FINITE_TAG = "float";
@@ -95,10 +103,49 @@ std::string ValidUtf8(const std::string& s) {
       .get<std::string>();
 }
 
+// A name next to the settings file that nothing uses yet: ".corrupt", then ".corrupt-2", ...
+std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& file) {
+  for (int n = 1; n <= 1000; ++n) {
+    std::filesystem::path candidate = file;
+    candidate += n == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(candidate, ec).type() == std::filesystem::file_type::not_found)
+      return candidate;
+  }
+  return std::nullopt;
+}
+
+// The file as found is kept under a free name before anything can replace it (a copy when it
+// could be read, else the file itself moved), and every key that can still be read is kept.
+void KeepDamagedFile(State& st, const std::optional<std::string>& text, const std::string& reason) {
+  std::string error = "no free name next to it";
+  std::optional<std::filesystem::path> aside = FreeAsideName(st.file);
+  bool kept = false;
+  if (aside && text) {
+    kept = WriteFileAtomically(*aside, *text, &error);
+  } else if (aside) {
+    std::error_code ec;
+    std::filesystem::rename(st.file, *aside, ec);
+    kept = !ec;
+    if (ec) error = ec.message();
+  }
+  if (text) st.values = RecoverJsonObjectMembers(*text, MAX_DEPTH);
+  std::string what = "Stored settings could not be read (" + reason + "); " +
+                     std::to_string(st.values.size()) + " keys recovered";
+  if (kept) {
+    LogWarning(what + "; the damaged file is kept as: " + aside->string());
+    return;
+  }
+  st.writeProtected = true;
+  LogError(what + "; the damaged file could not be kept aside (" + error +
+           "), so it will not be overwritten");
+}
+
 void EnsureLoaded(State& st) {
   if (st.loaded) return;
   st.loaded = true;
   st.unsaved = false;
+  st.writeProtected = false;
   st.values = json::object();
   st.file = Paths::UserDataDir() / StoredSettings::FILE_NAME;
 
@@ -109,19 +156,24 @@ void EnsureLoaded(State& st) {
   std::string reason;
   std::optional<std::string> text = ReadWholeFile(st.file, &reason);
   if (text) {
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) reason = "not valid JSON";
+    json parsed;
+    if (!JsonDepthWithin(*text, MAX_DEPTH)) reason = "nested too deep";
+    else if ((parsed = json::parse(*text, nullptr, false)).is_discarded()) reason = "not valid JSON";
     else if (!parsed.is_object()) reason = "not a JSON object";
     else {
       st.values = std::move(parsed);
       return;
     }
   }
-  // The unreadable file stays as it is until something is stored, in case it can be rescued.
-  LogWarning("Stored settings could not be read; starting empty: " + reason);
+  KeepDamagedFile(st, text, reason);
 }
 
 bool Write(State& st) {
+  if (st.writeProtected) {
+    // Said once, when the file was found; the changes stay in memory for this run.
+    st.unsaved = true;
+    return false;
+  }
   std::string error;
   if (WriteFileAtomically(st.file, st.values.dump(2) + "\n", &error)) {
     st.unsaved = false;
@@ -228,6 +280,7 @@ void StoredSettings::Reload() {
   std::lock_guard lock(st.mutex);
   st.loaded = false;
   st.unsaved = false;
+  st.writeProtected = false;
   st.values = json::object();
   st.file.clear();
 }

@@ -7,7 +7,9 @@ namespace engine {
 // Each value's JSON type says what it is: an integer is an int, a number written with a point or
 // an exponent is a float, a string is a string; reading a key as another type gives the default.
 // The file is read on first use and every change is written through at once, atomically, to the
-// file it was read from.
+// file it was read from. A damaged file (a bad byte, nesting too deep to write back) is copied
+// aside as "settings.json.corrupt" before anything replaces it, and every key that can still be
+// read from it is kept; when no copy can be made the file is never overwritten.
 class StoredSettings {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);

@@ -22,7 +22,7 @@ using engine::StoredSettings;
 
 namespace {
 
-const std::string READ_WARNING = "Stored settings could not be read; starting empty: ";
+const std::string READ_WARNING = "Stored settings could not be read (";
 
 class StoredSettingsTest : public ::testing::Test {
  protected:
@@ -261,37 +261,87 @@ TEST_F(StoredSettingsTest, UnwritableDataDirLogsAndKeepsGoing) {
   EXPECT_EQ(_dir.Read("plain"), "old");
 }
 
-TEST_F(StoredSettingsTest, CorruptFileStartsEmptyAndIsKeptUntilTheNextSet) {
+TEST_F(StoredSettingsTest, ADamagedFileIsKeptAsideAndEveryReadableKeyKept) {
   struct Case {
     const char* contents;
     const char* reason;
+    nlohmann::json recovered;
   };
   const Case cases[] = {
-      {"{\"a\": 1", "not valid JSON"},
-      {"garbage", "not valid JSON"},
-      {"", "not valid JSON"},
-      {"[1, 2, 3]", "not a JSON object"},
-      {"\"text\"", "not a JSON object"},
+      {"{\"a\": 1, \"b\": \"x\", \"c\": 10", "not valid JSON", {{"a", 1}, {"b", "x"}}},  // c may have lost digits
+      {"{\n  \"a\": 1;\n  \"b\": 2.5,\n  \"c\": \"x\"\n}", "not valid JSON", {{"b", 2.5}, {"c", "x"}}},
+      {"{\n  \"a\": 1,\n  \"b: 2.5,\n  \"c\": \"x\"\n}", "not valid JSON", {{"a", 1}, {"c", "x"}}},
+      {"garbage", "not valid JSON", nlohmann::json::object()},
+      {"", "not valid JSON", nlohmann::json::object()},
+      {"[1, 2, 3]", "not a JSON object", nlohmann::json::object()},
+      {"\"text\"", "not a JSON object", nlohmann::json::object()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contents);
+    std::error_code ec;
+    fs::remove(_dir.path() / "settings.json.corrupt", ec);
     _dir.Write("settings.json", c.contents);
     LogCapture capture;
     StoredSettings::Reload();
-    EXPECT_EQ(StoredSettings::GetInt("a", 5), 5);
-    EXPECT_TRUE(capture.Contains(LogLevel::warning, READ_WARNING + c.reason));
-    EXPECT_EQ(capture.entries().size(), 1u) << "warned once, on load";
-
-    EXPECT_FALSE(StoredSettings::HasKey("a"));
-    StoredSettings::DeleteKey("a");
-    EXPECT_TRUE(StoredSettings::Save());
-    EXPECT_EQ(FileText(), c.contents) << "not overwritten by reads, Save or a no-op delete";
+    EXPECT_FALSE(StoredSettings::HasKey("fresh"));
+    ASSERT_EQ(capture.entries().size(), 1u) << "warned once, on load";
+    EXPECT_EQ(capture.entries()[0].level, LogLevel::warning);
+    EXPECT_EQ(capture.entries()[0].message,
+              READ_WARNING + c.reason + "); " + std::to_string(c.recovered.size()) +
+                  " keys recovered; the damaged file is kept as: " + (File().string() + ".corrupt"));
+    EXPECT_EQ(_dir.Read("settings.json.corrupt"), c.contents);
+    EXPECT_EQ(FileText(), c.contents) << "not rewritten by reading";
 
     StoredSettings::SetInt("fresh", 3);
-    EXPECT_EQ(FileJson(), (nlohmann::json{{"fresh", 3}}));
+    nlohmann::json expected = c.recovered;
+    expected["fresh"] = 3;
+    EXPECT_EQ(FileJson(), expected);
+    EXPECT_EQ(_dir.Read("settings.json.corrupt"), c.contents) << "the copy stays as it was";
     StoredSettings::Reload();
     EXPECT_EQ(StoredSettings::GetInt("fresh"), 3);
   }
+}
+
+TEST_F(StoredSettingsTest, NestingTooDeepToWriteBackIsDamageNotACrash) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string text = "{\n  \"music\": 40.0,\n  \"deep\": " + deep + ",\n  \"timer\": 1\n}";
+  _dir.Write("settings.json", text);
+  LogCapture capture;
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetFloat("music"), 40.0f);
+  EXPECT_EQ(StoredSettings::GetInt("timer"), 1);
+  EXPECT_FALSE(StoredSettings::HasKey("deep"));
+  EXPECT_TRUE(capture.ContainsSubstring("Stored settings could not be read (nested too deep); 2 keys recovered"));
+  StoredSettings::SetInt("haptics", 1);
+  EXPECT_EQ(FileJson(), (nlohmann::json{{"music", 40.0}, {"timer", 1}, {"haptics", 1}}));
+  EXPECT_EQ(_dir.Read("settings.json.corrupt"), text);
+}
+
+TEST_F(StoredSettingsTest, EachDamagedFileGetsACopyOfItsOwn) {
+  _dir.Write("settings.json", "{\"a\": 1,");
+  StoredSettings::Reload();
+  StoredSettings::SetInt("b", 2);  // a good file again
+  _dir.Write("settings.json", "{\"c\": 3,");
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetInt("c"), 3);
+  EXPECT_EQ(_dir.Read("settings.json.corrupt"), "{\"a\": 1,");
+  EXPECT_EQ(_dir.Read("settings.json.corrupt-2"), "{\"c\": 3,");
+}
+
+TEST_F(StoredSettingsTest, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  _dir.Write("settings.json.corrupt", "x");
+  for (int n = 2; n <= 1000; ++n) _dir.Write("settings.json.corrupt-" + std::to_string(n), "x");
+  _dir.Write("settings.json", "{\"music\": 40.0, \"a\": ");
+  LogCapture capture;
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetFloat("music"), 40.0f);
+  EXPECT_TRUE(capture.ContainsSubstring("could not be kept aside (no free name next to it), so it will not be overwritten"));
+  EXPECT_EQ(capture.Count(LogLevel::error), 1u);
+  StoredSettings::SetInt("timer", 1);
+  EXPECT_EQ(StoredSettings::GetInt("timer"), 1) << "kept for this run";
+  EXPECT_FALSE(StoredSettings::Save());
+  EXPECT_EQ(FileText(), "{\"music\": 40.0, \"a\": ");
+  EXPECT_EQ(capture.Count(LogLevel::error), 1u) << "said once";
 }
 
 TEST_F(StoredSettingsTest, UnreadableFileIsReportedWithItsReason) {
@@ -303,6 +353,10 @@ TEST_F(StoredSettingsTest, UnreadableFileIsReportedWithItsReason) {
   const std::string& message = capture.entries()[0].message;
   EXPECT_EQ(message.rfind(READ_WARNING, 0), 0u) << message;
   EXPECT_NE(message.find("settings.json"), std::string::npos) << message;
+  // Whatever it is, it is moved aside rather than replaced, and settings are stored again.
+  EXPECT_TRUE(fs::is_directory(File().string() + ".corrupt"));
+  StoredSettings::SetInt("a", 1);
+  EXPECT_EQ(FileJson(), (nlohmann::json{{"a", 1}}));
 }
 
 }  // namespace
