@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa
   python3 python3-jsonschema
+  appstream desktop-file-utils
 )
 
 missing=()

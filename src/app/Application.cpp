@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -239,6 +240,11 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
                  SDL_GetError());
     SDL_Quit();
     return 1;
+  }
+  // The desktop's task bar and window switcher show the game's own face.
+  if (SDL_Surface* icon = IMG_Load((engine::Paths::AssetsDir() / "Icons" / "mulloop.svg").c_str())) {
+    SDL_SetWindowIcon(w.window, icon);
+    SDL_FreeSurface(icon);
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(
       w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);

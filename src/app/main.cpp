@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/VersionText.h"
+#include "engine/storage/Paths.h"
 
 int main(int argc, char** argv) {
   CommandLineResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -16,7 +18,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.version) {
-    std::printf("mulloop %s\n", MULLOOP_VERSION);
+    engine::Paths::Configure(argv[0], parsed.options.dataDir, parsed.options.assetsDir);
+    std::printf("%s", VersionText().c_str());
     return 0;
   }
   return RunApplication(parsed.options, argv[0]);

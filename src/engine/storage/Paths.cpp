@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -89,14 +90,18 @@ fs::path Paths::AssetsDir() {
 }
 
 fs::path Paths::ResolveAssetsDir() {
-  if (fs::path exeDir = ExecutableDir(); !exeDir.empty()) {
-    fs::path beside = exeDir / "assets";
-    if (IsDirectory(beside)) return beside;
-  }
   // argv0 is a second opinion when /proc/self/exe points elsewhere (e.g. a wrapper).
-  if (!_argv0.empty() && _argv0.find('/') != std::string::npos) {
-    fs::path beside = Clean(fs::path(_argv0).parent_path() / "assets");
-    if (IsDirectory(beside)) return beside;
+  std::vector<fs::path> exeDirs;
+  if (fs::path exeDir = ExecutableDir(); !exeDir.empty()) exeDirs.push_back(exeDir);
+  if (!_argv0.empty() && _argv0.find('/') != std::string::npos)
+    exeDirs.push_back(Clean(fs::path(_argv0).parent_path()));
+  for (const fs::path& dir : exeDirs) {
+    // Beside the executable (a build tree, an unpacked archive), or where an install under a
+    // prefix puts them, wherever that prefix was moved.
+    for (fs::path candidate : {dir / "assets", dir.parent_path() / "share" / "mulloop" / "assets"}) {
+      candidate = Clean(candidate);
+      if (IsDirectory(candidate)) return candidate;
+    }
   }
   fs::path source = Clean(MULLOOP_SOURCE_ASSETS);
   if (IsDirectory(source)) return source;

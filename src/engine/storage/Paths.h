@@ -18,8 +18,8 @@ class Paths {
   // path removes the override.
   static void SetUserDataDir(const std::filesystem::path& dir);
 
-  // --assets, else assets/ next to the executable, else the source tree's assets, else the
-  // installed copy.
+  // --assets, else assets/ next to the executable, else ../share/mulloop/assets from it (an
+  // installed game), else the source tree's assets, else the configured install prefix's copy.
   static std::filesystem::path AssetsDir();
   // Overrides the assets directory; an empty path removes the override.
   static void SetAssetsDir(const std::filesystem::path& dir);
