@@ -177,6 +177,8 @@ TEST_F(SequenceTest, StopCases) {
     EXPECT_EQ(!handle.IsRunning(), c.stops) << c.name;
     EXPECT_EQ(localsDestroyed, c.stops) << c.name;
     EXPECT_EQ(ticks, c.stops ? 3 : 6) << c.name;
+    // A sequence that is still running holds pointers to this iteration's locals: end it first.
+    Engine::Reset();
   }
 }
 
