@@ -64,12 +64,7 @@ void RunReport::Finish(const std::string& openResult) {
   l->realtime = static_cast<float>(engine::Time::unscaledTimeAsDouble - _startRealtime);
 }
 
-std::map<std::string, int> RunReport::Sounds() const {
-  std::map<std::string, int> counts;
-  for (const engine::AudioCall& c : _audio.calls())
-    if (c.kind == engine::AudioCall::Kind::event) ++counts[c.name];
-  return counts;
-}
+const std::map<std::string, int>& RunReport::Sounds() const { return _audio.eventCounts(); }
 
 std::vector<std::string> RunReport::Errors() const {
   std::vector<std::string> lines;

@@ -48,7 +48,7 @@ class RunReport {
 
   const std::vector<Level>& levels() const { return _levels; }
   const std::vector<SceneShown>& scenes() const { return _scenes; }
-  std::map<std::string, int> Sounds() const;
+  const std::map<std::string, int>& Sounds() const;
   std::vector<std::string> Errors() const;
 
   // The stored settings are read as they are when it is called.
@@ -62,7 +62,7 @@ class RunReport {
   void StartLevel();
   void Complete(LevelInfo level, float time, float realtime, int gems);
 
-  engine::AudioRecorder _audio;
+  engine::AudioRecorder _audio{engine::AudioRecorder::Keep::eventCountsOnly};
   engine::LogCapture _log{true};
   std::vector<Level> _levels;
   std::vector<SceneShown> _scenes;

@@ -24,7 +24,7 @@ std::string AudioCall::ToString() const {
   return s;
 }
 
-AudioRecorder::AudioRecorder() { AudioEngine::AddRecorder(this); }
+AudioRecorder::AudioRecorder(Keep keep) : _keep(keep) { AudioEngine::AddRecorder(this); }
 AudioRecorder::~AudioRecorder() { AudioEngine::RemoveRecorder(this); }
 
 std::vector<std::string> AudioRecorder::Events() const {
@@ -40,10 +40,14 @@ std::vector<std::string> AudioRecorder::Lines() const {
   return lines;
 }
 
+void AudioRecorder::Record(const AudioCall& call) {
+  if (call.kind == AudioCall::Kind::event) ++_eventCounts[call.name];
+  if (_keep == Keep::calls) _calls.push_back(call);
+}
+
 size_t AudioRecorder::CountEvent(const std::string& name) const {
-  return static_cast<size_t>(std::count_if(_calls.begin(), _calls.end(), [&](const AudioCall& c) {
-    return c.kind == AudioCall::Kind::event && c.name == name;
-  }));
+  auto it = _eventCounts.find(name);
+  return it == _eventCounts.end() ? 0 : static_cast<size_t>(it->second);
 }
 
 }  // namespace engine

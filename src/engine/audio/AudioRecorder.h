@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@ struct AudioCall {
 };
 
 // Records every event, parameter, switch and state the game posts while it is alive, in order
-// (the headless report and the tests read it). Recorders may nest; each sees every call.
+// (the tests read it), or only counts the events (the run report, which may run for millions of
+// frames). Recorders may nest; each sees every call.
 class AudioRecorder {
  public:
-  AudioRecorder();
+  enum class Keep { calls, eventCountsOnly };
+  explicit AudioRecorder(Keep keep = Keep::calls);
   ~AudioRecorder();
   AudioRecorder(const AudioRecorder&) = delete;
   AudioRecorder& operator=(const AudioRecorder&) = delete;
@@ -34,11 +37,18 @@ class AudioRecorder {
   std::vector<std::string> Events() const;
   std::vector<std::string> Lines() const;
   size_t CountEvent(const std::string& name) const;
-  void Clear() { _calls.clear(); }
-  void Record(const AudioCall& call) { _calls.push_back(call); }
+  // How many times each event was posted, by name; kept whatever is kept of the calls.
+  const std::map<std::string, int>& eventCounts() const { return _eventCounts; }
+  void Clear() {
+    _calls.clear();
+    _eventCounts.clear();
+  }
+  void Record(const AudioCall& call);
 
  private:
+  Keep _keep;
   std::vector<AudioCall> _calls;
+  std::map<std::string, int> _eventCounts;
 };
 
 }  // namespace engine

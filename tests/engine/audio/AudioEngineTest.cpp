@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -212,6 +213,19 @@ TEST_F(AudioEngineTest, RecordersSeeEveryCallInOrder) {
   EXPECT_EQ(outer.calls().size(), 5u);
   EXPECT_EQ(outer.Events(), (std::vector<std::string>{"hit", "ping"}));
   EXPECT_EQ(outer.CountEvent("ping"), 1u);
+}
+
+TEST_F(AudioEngineTest, ACountingRecorderKeepsCountsNotCalls) {
+  // A long run posts millions of events: the report's recorder must not grow with them.
+  AudioRecorder counting(AudioRecorder::Keep::eventCountsOnly);
+  for (int i = 0; i < 1000; ++i) AudioEngine::PostEvent(i % 4 ? "hit" : "ping", nullptr);
+  AudioEngine::SetRtpc("speed", 1, nullptr);
+  EXPECT_TRUE(counting.calls().empty());
+  EXPECT_EQ(counting.eventCounts(), (std::map<std::string, int>{{"hit", 750}, {"ping", 250}}));
+  EXPECT_EQ(counting.CountEvent("hit"), 750u);
+  EXPECT_EQ(counting.CountEvent("never"), 0u);
+  counting.Clear();
+  EXPECT_TRUE(counting.eventCounts().empty());
 }
 
 TEST_F(AudioEngineTest, EngineResetSilencesAndForgets) {
