@@ -15,6 +15,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameLoop.h"
+#include "app/RunPaths.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
@@ -486,10 +487,12 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
     engine::Random::Seed(tools.seed);
     return engine::RenderSoundBankToWav(options.soundTestDir) < 0 ? 1 : 0;
   }
-  if (options.checkLevels) {
-    engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
-    return LevelChecker::Run(options.checkLevelsDir, std::cout);
+  engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+  if (std::optional<std::string> problem = CheckRunPaths(options)) {
+    std::fprintf(stderr, "mulloop: %s\n", problem->c_str());
+    return 2;
   }
+  if (options.checkLevels) return LevelChecker::Run(options.checkLevelsDir, std::cout);
   // Listens from the start, so that nothing the start-up logs or plays is missed.
   std::unique_ptr<RunReport> report = options.report.empty() ? nullptr : std::make_unique<RunReport>();
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);

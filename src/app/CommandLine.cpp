@@ -41,7 +41,8 @@ const std::vector<OptionSpec>& Options() {
          auto x = v.find('x');
          if (x == std::string::npos) return false;
          return ParseNumber(v.substr(0, x), o.windowWidth) && ParseNumber(v.substr(x + 1), o.windowHeight) &&
-                o.windowWidth > 0 && o.windowHeight > 0;
+                o.windowWidth > 0 && o.windowHeight > 0 && o.windowWidth <= MAX_WINDOW_SIDE &&
+                o.windowHeight <= MAX_WINDOW_SIDE;
        }},
       {"--fullscreen", nullptr, "start in full screen",
        [](CommandLineOptions& o, const std::string&) { return o.fullscreen = true; }},
@@ -134,7 +135,7 @@ std::string CommandLineUsage() {
   out << "usage: mulloop [options]\n";
   for (auto& s : Options()) {
     std::string left = std::string(s.name) + (s.argument ? std::string(" ") + s.argument : "");
-    out << "  " << left << std::string(left.size() < 19 ? 19 - left.size() : 1, ' ') << s.help << "\n";
+    out << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << s.help << "\n";
   }
   return out.str();
 }

@@ -7,6 +7,9 @@
 #include "level/LevelInfo.h"
 #include "play/PlayType.h"
 
+// The largest window side SDL's renderers take (and a screenshot of it still fits in memory).
+constexpr int MAX_WINDOW_SIDE = 16384;
+
 // Everything the executable accepts. New options are added to the table in CommandLine.cpp.
 struct CommandLineOptions {
   bool headless = false;

@@ -49,20 +49,23 @@ inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clam
 
 }  // namespace
 
-SoftwareRenderBackend::SoftwareRenderBackend(int width, int height) : _output(width, height) {}
+SoftwareRenderBackend::SoftwareRenderBackend(int width, int height) : _width(width), _height(height) {}
 
 void SoftwareRenderBackend::SetOutputSize(int width, int height) {
-  if (width == _output.width() && height == _output.height()) return;
-  bool onOutput = _target == &_output;
-  _output = Image(width, height);
-  if (onOutput) _target = &_output;
+  _width = width;
+  _height = height;
+}
+
+Image& SoftwareRenderBackend::Output() {
+  if (_output.width() != _width || _output.height() != _height) _output = Image(_width, _height);
+  return _output;
 }
 
 void SoftwareRenderBackend::SetTarget(RenderTexture* target) {
-  _target = target ? &target->texture()->EditImage() : &_output;
+  _target = target ? &target->texture()->EditImage() : nullptr;
 }
 
-void SoftwareRenderBackend::Clear(Color color) { _target->Fill(Color32::From(color)); }
+void SoftwareRenderBackend::Clear(Color color) { Target().Fill(Color32::From(color)); }
 
 void SoftwareRenderBackend::DrawTriangles(const TexturePtr& texture, std::span<const Vertex> vertices,
                                           std::span<const std::uint32_t> indices, BlendMode blend) {
@@ -90,7 +93,7 @@ void SoftwareRenderBackend::DrawTriangle(const Image* texture, FilterMode filter
     area = -area;
   }
   const Vector2 &a = p[0]->position, &b = p[1]->position, &c = p[2]->position;
-  Image& dst = *_target;
+  Image& dst = Target();
   int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
   int maxX = std::min(dst.width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
   int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
