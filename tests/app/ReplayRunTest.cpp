@@ -396,14 +396,17 @@ TEST_F(ReplayRunTest, RunsThatCannotStartOrFinishSayWhy) {
     EXPECT_NE(r["errors"][0].get<std::string>().find("Autoplay found no solutions in"), std::string::npos);
   }
   {
+    // Found out before the run, not after the player has played it.
     SCOPED_TRACE("recording that cannot be written");
     std::filesystem::create_directories(dir.path() / "taken.replay");
     CommandLineOptions o = Options(LevelInfo(0, 0));
     o.frames = 5;
     o.record = (dir.path() / "taken.replay").string();
-    json r = Run(o, 1);
-    ASSERT_EQ(r["errors"].size(), 1u);
-    EXPECT_NE(r["errors"][0].get<std::string>().find("Replay couldn't be written to"), std::string::npos);
+    o.dataDir = (dir.path() / "data-taken").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApplication(o, "mulloop"), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--record " + o.record + " is a directory"), std::string::npos) << err;
   }
 }
 
