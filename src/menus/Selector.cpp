@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Controller.h"
+#include "engine/input/InputMap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
@@ -47,6 +49,9 @@ void Selector::LateUpdate() {
   if (target && (!selected->activeInHierarchy() || !target->canvas() || target->canvas()->rootCanvas() != mine ||
                  !mine || !mine->enabled()))
     target = nullptr;
+  // A pointer player sees the controls react under the pointer; the frame is for keys and pads.
+  ControllerPtr last = InputMap::lastActiveController();
+  if (last && last->type() == ControllerType::mouse) target = nullptr;
   if (!target || !img) {
     if (img) img->SetColor(Color::clear());
     _target.Reset();

@@ -16,8 +16,9 @@ class SelectedArea : public engine::Behaviour {
   engine::Ref<engine::ui::RectTransform> area;
 };
 
-// A frame that glides to the control the event system has selected, so a controller player
-// always sees where the focus is. It shows only for controls of its own canvas.
+// A frame that glides to the control the event system has selected, so a controller or keyboard
+// player always sees where the focus is. It shows only for controls of its own canvas, and not
+// while the mouse is the device in use.
 class Selector : public engine::Behaviour {
  public:
   static constexpr float FRAME_MARGIN = 14;

@@ -354,3 +354,25 @@ TEST_F(MainMenuTest, AClickOnEmptySpaceKeepsTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheFocusFrameGlidesToTheFocusForKeysAndStaysHiddenForTheMouse) {
+  OpenMenu();
+  Selector* frame = FindComponent<Selector>("Menu");
+  ASSERT_NE(frame, nullptr);
+  Key(KeyCode::downArrow);  // the keyboard in use; the play button keeps the focus
+  Frames(60);
+  EXPECT_GT(frame->image->color().a, 0.5f);
+  Rect around = frame->GetComponent<ui::RectTransform>()->screenRect();
+  Rect play = FindIn("Menu", "Play")->GetComponent<ui::RectTransform>()->screenRect();
+  EXPECT_LT(around.x, play.x);
+  EXPECT_GT(around.x + around.width, play.x + play.width);
+  EXPECT_LT(around.y, play.y);
+  EXPECT_GT(around.y + around.height, play.y + play.height);
+  FrameWith({MouseAt({20, 20})});
+  Frames(2);
+  EXPECT_EQ(frame->image->color().a, 0);
+}
+
+}  // namespace
