@@ -25,6 +25,7 @@
 #include "level/LevelChecker.h"
 #include "play/CurrentLevelStore.h"
 #include "play/ProgressLoaderSaver.h"
+#include "play/TimerManager.h"
 #include "engine/render/SpriteCache.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneHooks.h"
@@ -452,6 +453,9 @@ void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   // fresh process would.
   engine::StoredSettings::Reload();
   ProgressLoaderSaver::Reset();
+  // The timers' switch is read once at game start, from this start's settings.
+  TimerManager::Reset();
+  TimerManager::Init();
   engine::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(SDL_GetTicks64()) ^ 0x5EEDull));
   // The UI lives in the engine and knows no game texts; the game lends it its translations.
   LocalizationManager::ConnectUi();

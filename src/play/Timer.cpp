@@ -2,22 +2,26 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "play/TimerManager.h"
+#include "engine/ui/WideScreenToggle.h"
+#include "scenes/ScreenLayout.h"
 
 namespace {
 
 constexpr int SORTING_ORDER = 50;  // above the level, below pause and transitions
 constexpr float FONT_SIZE = 48;
-constexpr float MARGIN = 40;
-constexpr engine::Vector2 TEXT_SIZE{420, 80};
+// Light on the levels' dark sky.
+constexpr engine::Color TEXT_COLOR = engine::Color::FromRGB(0xF1ECFF);
 
+// Under the Back button (left) or the Pause button (right), lined up with its outer edge.
 engine::ui::Text* CornerText(engine::Transform* parent, bool left) {
   using engine::TextAlignH;
   engine::ui::Text* text =
-      engine::ui::DefaultControls::CreateText(parent, "", FONT_SIZE, engine::ui::DefaultControls::INK);
+      engine::ui::DefaultControls::CreateText(parent, "", FONT_SIZE, TEXT_COLOR);
   text->raycastTarget = false;
   text->wrap = false;
   text->alignH = left ? TextAlignH::left : TextAlignH::right;
@@ -25,8 +29,10 @@ engine::ui::Text* CornerText(engine::Transform* parent, bool left) {
   float x = left ? 0.0f : 1.0f;
   rt->SetAnchors({x, 1}, {x, 1});
   rt->SetPivot({x, 1});
-  rt->SetSizeDelta(TEXT_SIZE);
-  rt->SetAnchoredPosition({left ? MARGIN : -MARGIN, -MARGIN});
+  rt->SetSizeDelta(Timer::TEXT_SIZE);
+  float inset = ScreenLayout::CORNER_INSET.x;
+  rt->SetAnchoredPosition(
+      {left ? inset : -inset, -(ScreenLayout::CORNER_INSET.y + ScreenLayout::BACK_BUTTON_SIZE.y + ScreenLayout::TOP_GAP)});
   return text;
 }
 
@@ -34,7 +40,13 @@ engine::ui::Text* CornerText(engine::Transform* parent, bool left) {
 
 Timer* Timer::Create(engine::Transform* parent) {
   engine::ui::Canvas* display = engine::ui::DefaultControls::CreateCanvas("Timer", SORTING_ORDER, parent);
-  engine::Transform* root = &display->transform();
+  // Laid out as the level's buttons are: the same scaling and the same column on wide screens.
+  if (auto* scaler = display->GetComponent<engine::ui::CanvasScaler>())
+    scaler->screenMatchMode = engine::ui::ScreenMatchMode::expand;
+  engine::ui::RectTransform* column = engine::ui::RectTransform::Create("Column", &display->transform());
+  column->Stretch();
+  column->gameObject().AddComponent<engine::ui::WideScreenToggle>();
+  engine::Transform* root = &column->transform();
   engine::ui::Text* global = CornerText(root, true);
   global->gameObject().SetName("GlobalTimer");
   engine::ui::Text* level = CornerText(root, false);

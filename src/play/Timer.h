@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -15,12 +16,14 @@ class Text;
 // timer (long format) and the level timer (short format) every frame.
 class Timer : public engine::Behaviour {
  public:
+  static constexpr engine::Vector2 TEXT_SIZE{420, 80};
+
   engine::Ref<engine::ui::Canvas> canvas;
   engine::Ref<engine::ui::Text> globalTimerText;
   engine::Ref<engine::ui::Text> levelTimerText;
 
-  // The level scene's display: a canvas of its own with the global time in the top-left corner
-  // and the level time in the top-right one.
+  // The level scene's display: a canvas of its own with the global time under the Back button
+  // and the level time under the Pause button.
   static Timer* Create(engine::Transform* parent = nullptr);
 
   void OnEnable() override;

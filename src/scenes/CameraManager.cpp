@@ -37,13 +37,36 @@ void CameraManager::SetOrthographicSize(float size) {
   if (Camera* c = cam.Get()) c->orthographicSize = size;
 }
 
+// Refitted whenever the screen's shape, the level or the band its controls take changes; a size set
+// from outside stays until then.
 void CameraManager::FitWidth() {
   Camera* c = cam.Get();
   if (!c) return;
   float aspect = c->aspect();
-  if (aspect == _aspect || aspect <= 0) return;
-  c->orthographicSize = std::max(sizeWidth / aspect, minHeight);
+  if (aspect <= 0) return;
+  std::optional<Rect> area = SceneHooks::levelArea ? SceneHooks::levelArea() : std::nullopt;
+  float inset = SceneHooks::levelTopInset ? SceneHooks::levelTopInset() : 0;
+  float size = FittedSize(sizeWidth, minHeight, aspect, area, inset);
+  if (aspect == _aspect && size == _fittedSize) return;
+  c->orthographicSize = size;
   _aspect = aspect;
+  _fittedSize = size;
+}
+
+float CameraManager::FittedSize(float sizeWidth, float minHeight, float aspect, std::optional<Rect> area,
+                                float topInsetShare) {
+  float size = std::max(sizeWidth / aspect, minHeight);
+  if (!area || topInsetShare <= 0 || topInsetShare >= MAX_TOP_INSET_SHARE) return size;
+  // A level taller than the view scrolls anyway; one that fits is shown whole below the controls.
+  if (area->height > 2 * size) return size;
+  return std::max(size, area->height / (2 * (1 - topInsetShare)));
+}
+
+float CameraManager::TopInsetWorld() const {
+  Camera* c = cam.Get();
+  float share = SceneHooks::levelTopInset ? SceneHooks::levelTopInset() : 0;
+  if (!c || share <= 0 || share >= MAX_TOP_INSET_SHARE) return 0;
+  return share * c->viewSize().y;
 }
 
 void CameraManager::Update() { FitWidth(); }
@@ -68,18 +91,21 @@ void CameraManager::Follow() {
   Vector3 p = t.position();
   Vector2 next = Vector2::Lerp({p.x, p.y}, target, std::min(FOLLOW_SPEED * Time::deltaTime, 1.0f));
   if (std::optional<Rect> area = SceneHooks::levelArea ? SceneHooks::levelArea() : std::nullopt)
-    next = KeepViewInside(next, c->viewSize(), *area);
+    next = KeepViewInside(next, c->viewSize(), *area, TopInsetWorld());
   t.SetPosition({next.x, next.y, p.z});
 }
 
 // Following the bubble alone would show the void beside an 11-cell level on every shot sideways:
 // the view stays on the level, centred on an axis where the level is smaller than the view.
-Vector2 CameraManager::KeepViewInside(Vector2 centre, Vector2 view, Rect area) {
+Vector2 CameraManager::KeepViewInside(Vector2 centre, Vector2 view, Rect area, float topInset) {
   auto axis = [](float c, float half, float lo, float size) {
     if (size <= 2 * half) return lo + size / 2;
     return std::clamp(c, lo + half, lo + size - half);
   };
-  return {axis(centre.x, view.x / 2, area.x, area.width), axis(centre.y, view.y / 2, area.y, area.height)};
+  // Vertically the free part of the view is what counts; the camera sits half the band above it.
+  float inset = std::clamp(topInset, 0.0f, view.y);
+  float free = axis(centre.y - inset / 2, (view.y - inset) / 2, area.y, area.height);
+  return {axis(centre.x, view.x / 2, area.x, area.width), free + inset / 2};
 }
 
 void CameraManager::OrderScreenshot(const std::string& filepath, Rect screenshotRect) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -17,6 +18,8 @@ class CameraManager : public engine::Behaviour {
  public:
   static constexpr float FOLLOW_SPEED = 6;  // share of the way per second of game time
   static constexpr float WIDESCREEN_ASPECT = 0.75f;
+  // A band of controls past this share of the screen is ignored rather than shrinking the level.
+  static constexpr float MAX_TOP_INSET_SHARE = 0.4f;
 
   static inline CameraManager* instance = nullptr;
 
@@ -33,20 +36,31 @@ class CameraManager : public engine::Behaviour {
   void OrderScreenshot(const std::string& filepath, engine::Rect screenshotRect);
   bool screenshotOrdered() const { return _screenshotOrdered; }
   // Where a view of that size centred near `centre` stays inside `area` (centred on the axes
-  // where the area is the smaller).
-  static engine::Vector2 KeepViewInside(engine::Vector2 centre, engine::Vector2 view, engine::Rect area);
+  // where the area is the smaller). The top topInset world units of the view are covered by
+  // controls: the area is kept in the part below them.
+  static engine::Vector2 KeepViewInside(engine::Vector2 centre, engine::Vector2 view, engine::Rect area,
+                                        float topInset = 0);
+  // The orthographic size that shows sizeWidth across (never less than minHeight), grown so that a
+  // level that fits the view also fits under controls covering topInsetShare of its height.
+  static float FittedSize(float sizeWidth, float minHeight, float aspect, std::optional<engine::Rect> area,
+                          float topInsetShare);
+  // World units at the top of this camera's view that the level's controls cover.
+  float TopInsetWorld() const;
 
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
 
- private:
+  // Sets the orthographic size for the screen, the level and its controls (every frame by itself).
   void FitWidth();
+
+ private:
   void Follow();
   void WriteScreenshot();
 
   float _aspect = 0;
+  float _fittedSize = -1;
   bool _screenshotOrdered = false;
   std::string _screenshotFilePath;
   engine::Rect _screenshotRect;

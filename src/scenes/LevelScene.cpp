@@ -9,6 +9,7 @@
 #include "bubble/ShotTimeManager.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,7 @@
 #include "play/InSceneLevelBase.h"
 #include "play/StatsRecorder.h"
 #include "play/Timer.h"
+#include "play/TimerManager.h"
 #include "scenes/CameraManager.h"
 #include "scenes/GameArt.h"
 #include "scenes/HideOnZoom.h"
@@ -103,11 +105,25 @@ void LevelScene::Awake() {
       if (!self || !self->isShown() || self->_area.width <= 0) return std::nullopt;
       return self->_area;
     };
+    SceneHooks::levelTopInset = [self = Ref<LevelScene>(this)]() -> float {
+      return self && self->isShown() ? self->TopInsetShare() : 0.0f;
+    };
   });
   _onInvisible = Subscription(OnSceneInvisible, [this] {
     if (Canvas* c = canvas.Get()) c->SetEnabled(false);
     SceneHooks::levelArea = nullptr;
+    SceneHooks::levelTopInset = nullptr;
   });
+}
+
+// Back and Pause in the top corners, the timers under them when they are on, and a little air.
+float LevelScene::TopInsetShare() const {
+  Canvas* c = canvas.Get();
+  if (!c || Screen::height() <= 0) return 0;
+  float units = ScreenLayout::CORNER_INSET.y + ScreenLayout::BACK_BUTTON_SIZE.y + ScreenLayout::TOP_GAP;
+  if (TimerManager::enableTimer()) units += Timer::TEXT_SIZE.y + ScreenLayout::TOP_GAP;
+  float scale = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
+  return units * scale / static_cast<float>(Screen::height());
 }
 
 std::optional<Vector2> LevelScene::TilePosition(BlockType type) const {
@@ -138,11 +154,14 @@ void LevelScene::MeasureArea() {
 // Starts on the shooter, so the first frames show where play begins; the camera follows the
 // bubble from there.
 void LevelScene::FrameCamera() {
-  Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : Camera::main();
+  CameraManager* manager = CameraManager::instance;
+  Camera* cam = manager ? manager->cam.Get() : Camera::main();
   if (!cam) return;
   std::optional<Vector2> start = TilePosition(BlockType::start);
   if (!start) return;
-  Vector2 at = _area.width > 0 ? CameraManager::KeepViewInside(*start, cam->viewSize(), _area) : *start;
+  if (manager) manager->FitWidth();  // for this level's size
+  float inset = manager ? manager->TopInsetWorld() : 0;
+  Vector2 at = _area.width > 0 ? CameraManager::KeepViewInside(*start, cam->viewSize(), _area, inset) : *start;
   cam->transform().SetPosition({at.x, at.y, cam->transform().position().z});
 }
 
@@ -215,7 +234,7 @@ void LevelScene::Build(Scene&) {
   RectTransform* pauseRect = pause->rectTransform();
   pauseRect->SetAnchors({1, 1}, {1, 1});
   pauseRect->SetPivot({1, 1});
-  pauseRect->SetAnchoredPosition({-48, -56});
+  pauseRect->SetAnchoredPosition({-ScreenLayout::CORNER_INSET.x, -ScreenLayout::CORNER_INSET.y});
   auto* pauseButton = pause->gameObject().AddComponent<SceneButton>();
   pauseButton->gotoScene = &SceneAssets::Settings();
   pauseButton->pauseOnTrigger = true;

@@ -50,6 +50,8 @@ class LevelScene : public InSceneLevel {
   void Awake() override;
 
  private:
+  // The share of the screen's height the level's top controls take.
+  float TopInsetShare() const;
   void FrameCamera();
   void MeasureArea();
 

@@ -24,6 +24,9 @@ struct SceneHooks {
   // The world rectangle the current level covers (x, y its bottom-left corner); the following
   // camera keeps its view inside it. Nothing outside a level.
   static inline std::function<std::optional<engine::Rect>()> levelArea;
+  // The share of the screen's height at the top that the level's controls (Back, Pause, timers)
+  // take; the camera keeps the level below them. 0 outside a level.
+  static inline std::function<float()> levelTopInset;
 
   // The emoji a level's sequence shows: before the level (the shooter's, else the receiver's) or
   // after it (the receiver's); null when there is none.

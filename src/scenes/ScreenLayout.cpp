@@ -129,7 +129,7 @@ SceneButton* ScreenLayout::CreateBackButton(RectTransform* content, bool doTrans
   RectTransform* rt = b->rectTransform();
   rt->SetAnchors({0, 1}, {0, 1});
   rt->SetPivot({0, 1});
-  rt->SetAnchoredPosition({48, -56});
+  rt->SetAnchoredPosition({CORNER_INSET.x, -CORNER_INSET.y});
   auto* sb = b->gameObject().AddComponent<SceneButton>();
   sb->goUpSceneHierarchy = 1;
   sb->doTransition = doTransition;

@@ -45,6 +45,9 @@ class ScreenLayout {
   static constexpr float BORDER_WIDTH = 4000;  // reaches past any screen's edge
   static constexpr engine::Vector2 BUTTON_SIZE{640, 150};
   static constexpr engine::Vector2 BACK_BUTTON_SIZE{300, 120};
+  // Back and Pause from the column's top corners; what sits under them keeps TOP_GAP clear.
+  static constexpr engine::Vector2 CORNER_INSET{48, 56};
+  static constexpr float TOP_GAP = 16;
   static constexpr float PANEL_WIDTH = 940;
   static constexpr engine::Color DIM = engine::Color::FromRGB(0x1B2238, 0.62f);
 

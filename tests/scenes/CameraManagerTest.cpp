@@ -219,6 +219,36 @@ TEST(CameraKeepViewInsideTest, ClampsOrCentresEachAxis) {
   }
 }
 
+// Controls covering the top of the view: the level is kept in the part below them.
+TEST(CameraKeepViewInsideTest, AControlBandAtTheTopIsKeptOffTheLevel) {
+  struct Case {
+    float centreY, viewHeight, inset;
+    float expectedY;
+  };
+  const Case cases[] = {
+      {10, 24, 4, 12},  // the area fits under the band: centred in the free part, the band above its top
+      {0, 8, 2, 4},     // scrolled to the bottom: the bottom row at the view's bottom (view 0 to 8)
+      {30, 8, 2, 18},   // scrolled to the top: the top row just under the band (view 14 to 22, band from 20)
+      {10, 8, 0, 10},   // no band: as before
+  };
+  for (const Case& c : cases) {
+    Vector2 got = CameraManager::KeepViewInside({5, c.centreY}, {10, c.viewHeight}, {0, 0, 10, 20}, c.inset);
+    EXPECT_NEAR(got.y, c.expectedY, 1e-5f) << c.centreY << " " << c.viewHeight << " " << c.inset;
+    EXPECT_NEAR(got.x, 5, 1e-5f);
+  }
+}
+
+TEST(CameraFittedSizeTest, ALevelThatFitsIsShownWholeBelowTheControls) {
+  const Rect level{0, 0, 11.5f, 16.5f};
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, level, 0), 9, 1e-5f);
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, level, 0.15f), 16.5f / (2 * 0.85f), 1e-4f);
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, std::nullopt, 0.15f), 9, 1e-5f);  // no level
+  // A level taller than the view scrolls under the band instead of being shrunk to fit.
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, Rect{0, 0, 11.5f, 40}, 0.15f), 9, 1e-5f);
+  // A band past the limit is not honoured.
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, level, 0.6f), 9, 1e-5f);
+}
+
 TEST_F(CameraManagerTest, AnOrderedScreenshotWritesTheRectangleOfTheNextFrame) {
   SetScreen(60, 40);
   MakeCamera();

@@ -45,6 +45,7 @@ class SceneTest : public EngineTest {
     SceneHooks::startPosition = nullptr;
     SceneHooks::emojiSprite = nullptr;
     SceneHooks::levelArea = nullptr;
+    SceneHooks::levelTopInset = nullptr;
     SceneHooks::releaseUnusedAssets = nullptr;
     SceneHooks::OnBackgroundChange.Clear();
   }

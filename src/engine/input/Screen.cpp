@@ -24,10 +24,12 @@ bool Screen::isLandscape() {
 void Screen::SetWindowSize(int pointWidth, int pointHeight, int pixelWidth, int pixelHeight) {
   // A minimised window reports 0; keep the last real size so nothing divides by zero.
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  bool changed = pixelWidth != _width || pixelHeight != _height;
   _width = pixelWidth;
   _height = pixelHeight;
   _pointWidth = pointWidth > 0 ? pointWidth : pixelWidth;
   _pointHeight = pointHeight > 0 ? pointHeight : pixelHeight;
+  if (changed) OnSizeChanged.Raise();
 }
 
 void Screen::UpdateFromWindow(SDL_Window* window) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 struct SDL_Window;
@@ -46,6 +47,10 @@ class Screen {
   static Vector2 FromNormalized(float x, float y);
 
   static void ResetToDefaults();
+
+  // Raised when the size in pixels changes (a window dragged larger, full screen, a rotation), so
+  // that what was laid out for the old size is laid out again.
+  static inline Event<> OnSizeChanged;
 
  private:
   static inline int _width = DEFAULT_WIDTH, _height = DEFAULT_HEIGHT;

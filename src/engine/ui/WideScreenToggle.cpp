@@ -12,8 +12,21 @@ bool WideScreenToggle::IsWideScreen() {
   return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) > widescreenAspect;
 }
 
+void WideScreenToggle::OnEnable() {
+  _onSizeChanged = Subscription(Screen::OnSizeChanged, [this] {
+    if (_initialized) Apply();
+  });
+}
+
+void WideScreenToggle::OnDisable() { _onSizeChanged.Reset(); }
+
 void WideScreenToggle::Apply() {
   RectTransform* rt = rectTransform();
+  if (rt && !_initialized) {
+    _anchorMin = rt->anchorMin();
+    _anchorMax = rt->anchorMax();
+    _sizeDelta = rt->sizeDelta();
+  }
   Canvas* root = nullptr;
   if (Canvas* c = GetComponentInParent<Canvas>()) {
     root = c->rootCanvas();
@@ -24,6 +37,9 @@ void WideScreenToggle::Apply() {
     if (RectTransform* rootRect = root ? root->rectTransform() : nullptr) canvasHeight = rootRect->size().y;
     rt->SetAnchors({0.5f, 0}, {0.5f, 1});
     rt->SetSizeDelta({canvasHeight * widescreenAspect, 0});
+  } else if (rt && _initialized) {
+    rt->SetAnchors(_anchorMin, _anchorMax);
+    rt->SetSizeDelta(_sizeDelta);
   }
   _initialized = true;
   OnInit.Raise();
