@@ -21,7 +21,7 @@ class Blueprint : public std::enable_shared_from_this<Blueprint> {
   BlueprintInfo blueprintInfo;
 
   // Parses a blueprint; null when the text is not one (`error` says why). Tiles of an unknown
-  // kind are left out, each with a line in `warnings`.
+  // kind are kept as they are (nothing is built for them), each with a line in `warnings`.
   static std::shared_ptr<Blueprint> FromJson(std::string_view json, std::string* error = nullptr,
                                              std::vector<std::string>* warnings = nullptr);
 

@@ -103,12 +103,8 @@ void WriteList(Writer& w, std::string_view key, const std::vector<std::shared_pt
 void WriteTile(Writer& w, const TileData& tile, const FieldPath& field) {
   w.Raw("{");
   w.Key("blockType");
-  auto type = static_cast<std::int32_t>(tile.blockType);
-  // A kind the readers would drop must not reach a file.
-  if (!BlockTypes::IsValid(type) && w.error.empty())
-    w.error = field.Child("blockType").str() + ": block type " + std::to_string(type) + " is not one of 0 to " +
-              std::to_string(BlockTypes::COUNT - 1);
-  w.Integer(type);
+  // Unknown kinds are written back as they were read.
+  w.Integer(static_cast<std::int32_t>(tile.blockType));
   w.Raw(",");
   w.Key("localPosition");
   w.Vector(tile.localPosition, field.Child("localPosition"));
@@ -299,16 +295,14 @@ const json& Element(const json& array, std::size_t i, const FieldPath& field) {
 std::shared_ptr<TileData> ReadTile(const json& object, const FieldPath& path,
                                    std::vector<std::string>* warnings) {
   std::int32_t rawType = ReadInt32(object, "blockType", path);
-  BlockType type;
-  try {
-    type = BlockTypes::FromInt(rawType);
-  } catch (const std::out_of_range& e) {
-    // One unknown block should not cost the designer the whole level.
-    if (warnings) warnings->push_back(path.Child("blockType").str() + ": " + e.what() + "; tile left out");
-    return nullptr;
-  }
+  // A kind this version does not know (made by a newer one, or a typo) is kept as it is, so that
+  // saving the level does not lose it; nothing is built for it in play.
+  if (!BlockTypes::IsValid(rawType) && warnings)
+    warnings->push_back(path.Child("blockType").str() + ": block type " + std::to_string(rawType) +
+                        " is not one of 0 to " + std::to_string(BlockTypes::COUNT - 1) +
+                        "; kept as an unknown block");
   auto tile = std::make_shared<TileData>();
-  tile->blockType = type;
+  tile->blockType = static_cast<BlockType>(rawType);
   tile->localPosition = ReadVector(object, "localPosition", path, true);
   tile->localRotation = ReadFloat(object, "localRotation", path);
   tile->localPositionInverted = ReadVector(object, "localPositionInverted", path, true);

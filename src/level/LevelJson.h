@@ -36,7 +36,8 @@ class LevelJson {
   static std::string Write(const WorldPackInfo& worldPackInfo);
 
   // Null/nullopt with `error` set when the text is not a record of that kind. Tiles whose block
-  // kind is out of range are left out, each with a line in `warnings`.
+  // kind is out of range are kept with that number (and written back with it), each with a line
+  // in `warnings`; play builds nothing for them.
   static std::shared_ptr<Blueprint> ReadBlueprint(std::string_view text, std::string* error = nullptr,
                                                   std::vector<std::string>* warnings = nullptr);
   static std::optional<WorldInfo> ReadWorldInfo(std::string_view text, std::string* error = nullptr);

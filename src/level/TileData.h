@@ -7,6 +7,8 @@
 // One placed block. Shared by reference: the blueprint's list and the block built from it hold
 // the same object.
 struct TileData {
+  // May hold a number no BlockType names: a kind from a newer level file, kept so that saving
+  // writes it back (BlockTypes::IsValid tells).
   BlockType blockType = BlockType::regular;
   engine::Vector2 localPosition;  // cell centre relative to the section origin
   float localRotation = 0;        // degrees, counter-clockwise

@@ -9,6 +9,7 @@
 
 #include "app/ReplayTestSupport.h"
 #include "engine/core/Log.h"
+#include "level/Blueprint.h"
 #include "level/LevelJson.h"
 #include "play/ProgressJson.h"
 
@@ -122,6 +123,38 @@ TEST_F(SaveDataGameTest, SettingsNestedTooDeepDoNotCrashTheStart) {
   EXPECT_FALSE(StoredSettings().contains("x"));
   EXPECT_TRUE(Completed(LevelInfo(1, 0)));
   EXPECT_EQ(dir.Read(data() / "settings.json.corrupt"), text);
+}
+
+TEST_F(SaveDataGameTest, AnUnknownBlockIsSkippedInPlayAndSavedBackUnchanged) {
+  CopyWorldOne();
+  // Level 1:0 with one tile of a kind this version does not know, on the cell of its first tile.
+  fs::path file = assets() / "Blueprints" / "World001" / "Blueprint000.json";
+  nlohmann::ordered_json level = nlohmann::ordered_json::parse(dir.Read(file));
+  nlohmann::ordered_json unknown = level["tileDataList"][0];
+  unknown["blockType"] = 77;
+  unknown["localRotation"] = 90.0;
+  level["tileDataList"].push_back(unknown);
+  dir.Write(file, level.dump());
+
+  engine::LogCapture log;
+  Win(0);  // the packaged solution still wins: nothing was built for the unknown tile
+  EXPECT_TRUE(Completed(LevelInfo(1, 0)));
+  EXPECT_EQ(log.Count(LogLevel::error), 0u);
+  size_t last = level["tileDataList"].size() - 1;
+  EXPECT_TRUE(log.Contains(LogLevel::warning, "Level Blueprints/World001/Blueprint000: tileDataList[" +
+                                                  std::to_string(last) +
+                                                  "].blockType: block type 77 is not one of 0 to 29; kept as "
+                                                  "an unknown block"));
+
+  // Saving the level keeps the tile as it was read.
+  std::shared_ptr<Blueprint> held = BlueprintHolder::GetBlueprint(LevelInfo(1, 0));
+  ASSERT_TRUE(held);
+  ASSERT_TRUE(held->SaveToFile());
+  nlohmann::ordered_json saved =
+      nlohmann::ordered_json::parse(dir.Read(data() / "World001" / "Blueprint000.json"), nullptr, false);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["tileDataList"].size(), level["tileDataList"].size());
+  EXPECT_EQ(saved["tileDataList"].back(), unknown);
 }
 
 }  // namespace

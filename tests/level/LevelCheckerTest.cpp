@@ -53,7 +53,7 @@ TEST_F(LevelCheckerTest, EveryProblemGetsALine) {
             "Blueprints/World000/c: bad JSON: not valid JSON: parse error at line 1, column 18: syntax "
             "error while parsing value - unexpected end of input; expected '[', '{', or a literal\n"
             "Blueprints/World000/d: level 0/3: unknown block kind: tileDataList[0].blockType: block type 44 "
-            "is not one of 0 to 29; tile left out\n"
+            "is not one of 0 to 29; kept as an unknown block\n"
             "Blueprints/World000/d: level 0/3: no start\n"
             "Blueprints/World000/d: level 0/3: no goal\n"
             "Blueprints/World000/d: level 0/3: 0 gems, not 3\n"

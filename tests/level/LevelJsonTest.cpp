@@ -222,13 +222,17 @@ TEST(BlueprintJson, NonFiniteValuesAreNotWritten) {
   EXPECT_EQ(error, "tileDataList[0].localPosition.y is not a finite number");
 }
 
-TEST(BlueprintJson, UnknownBlockKindsAreNotWritten) {
-  auto blueprint = Empty();
-  blueprint->tileDataList.push_back(
-      std::make_shared<TileData>(static_cast<BlockType>(30), engine::Vector2{0.5f, 0.5f}, 0.0f));
-  std::string error;
-  EXPECT_FALSE(LevelJson::Write(*blueprint, &error));
-  EXPECT_EQ(error, "tileDataList[0].blockType: block type 30 is not one of 0 to 29");
+TEST(BlueprintJson, UnknownBlockKindsAreWrittenBackAsTheyWereRead) {
+  const std::string text =
+      R"({"tileDataList":[{"blockType":30,"localPosition":{"x":9.5,"y":-1.5},"localRotation":90.0,)"
+      R"("localPositionInverted":{"x":1.5,"y":2.5},"blockedDirections":[true,false]},)"
+      R"({"blockType":-7,"localPosition":{"x":0.5,"y":0.5},"localRotation":0.0,)"
+      R"("localPositionInverted":{"x":0.0,"y":0.0},"blockedDirections":[]}],"backgroundElements":[],)"
+      R"("levelInfo":{"worldNum":1,"levelNum":4},"blueprintInfo":{"created":0,"lastModified":0,)"
+      R"("author":"","title":"","description":"","message":""}})";
+  auto blueprint = Blueprint::FromJson(text);
+  ASSERT_TRUE(blueprint);
+  EXPECT_EQ(*LevelJson::Write(*blueprint), text);
 }
 
 TEST(WorldJson, WorldInfoAndPackInfoAreWrittenByteForByte) {
@@ -274,19 +278,22 @@ TEST(Readers, AnyNumberServesAFloatAndWholeFloatsServeIntegers) {
   EXPECT_EQ(blueprint->blueprintInfo.created, 638000000000000000);
 }
 
-TEST(Readers, UnknownBlockKindLeavesThatTileOutWithAWarning) {
+TEST(Readers, UnknownBlockKindIsKeptWithAWarning) {
   std::string error;
   std::vector<std::string> warnings;
   auto blueprint = Blueprint::FromJson(
       R"({"tileDataList":[{"blockType":0},{"blockType":30,"localPosition":{"x":9.5}},{"blockType":-1},{"blockType":29}]})",
       &error, &warnings);
   ASSERT_TRUE(blueprint) << error;
-  ASSERT_EQ(blueprint->tileDataList.size(), 2u);
+  ASSERT_EQ(blueprint->tileDataList.size(), 4u);
   EXPECT_EQ(blueprint->tileDataList[0]->blockType, BlockType::regular);
-  EXPECT_EQ(blueprint->tileDataList[1]->blockType, BlockType::current);
+  EXPECT_EQ(static_cast<int>(blueprint->tileDataList[1]->blockType), 30);
+  EXPECT_EQ(blueprint->tileDataList[1]->localPosition, (engine::Vector2{9.5f, 0.0f}));
+  EXPECT_EQ(static_cast<int>(blueprint->tileDataList[2]->blockType), -1);
+  EXPECT_EQ(blueprint->tileDataList[3]->blockType, BlockType::current);
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "tileDataList[1].blockType: block type 30 is not one of 0 to 29; tile left out",
-                          "tileDataList[2].blockType: block type -1 is not one of 0 to 29; tile left out"}));
+                          "tileDataList[1].blockType: block type 30 is not one of 0 to 29; kept as an unknown block",
+                          "tileDataList[2].blockType: block type -1 is not one of 0 to 29; kept as an unknown block"}));
 }
 
 TEST(Readers, ALevelFileOfTheMostTilesIsRead) {

@@ -137,14 +137,20 @@ TEST_F(LevelLoaderSaverTest, AnUnreadableFileIsReported) {
   EXPECT_TRUE(log.ContainsSubstring("Failed to read level from: " + LevelFile(4, 0).string()));
 }
 
-TEST_F(LevelLoaderSaverTest, AnUnknownBlockKindIsReportedAndTheRestLoads) {
-  WriteUserLevel(1, 1, R"({"tileDataList":[{"blockType":2},{"blockType":31},{"blockType":3}]})");
+TEST_F(LevelLoaderSaverTest, AnUnknownBlockKindIsReportedKeptAndSavedAgain) {
+  WriteUserLevel(1, 1, R"({"tileDataList":[{"blockType":2},{"blockType":31,"localPosition":{"x":4.5,"y":2.5}},{"blockType":3}],"levelInfo":{"worldNum":1,"levelNum":1}})");
   auto blueprint = LevelLoaderSaver::LoadLevelFromFile(1, 1);
   ASSERT_TRUE(blueprint);
-  EXPECT_EQ(blueprint->tileDataList.size(), 2u);
+  EXPECT_EQ(blueprint->tileDataList.size(), 3u);
   EXPECT_TRUE(Logged(LogLevel::warning, "Level " + LevelFile(1, 1).string() +
                                             ": tileDataList[1].blockType: block type 31 is not one of 0 "
-                                            "to 29; tile left out"));
+                                            "to 29; kept as an unknown block"));
+  ASSERT_TRUE(LevelLoaderSaver::SaveLevelToFile(*blueprint));
+  auto again = LevelLoaderSaver::LoadLevelFromFile(1, 1);
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->tileDataList.size(), 3u);
+  EXPECT_EQ(static_cast<int>(again->tileDataList[1]->blockType), 31);
+  EXPECT_EQ(again->tileDataList[1]->localPosition, (engine::Vector2{4.5f, 2.5f}));
 }
 
 TEST_F(LevelLoaderSaverTest, DeletingALevelFile) {

@@ -16,6 +16,8 @@ constexpr int LOCKED_COST = 8;   // a lock opens once its key is taken
 
 // What the bubble cannot be inside of. Pickups, characters, water and one-way ledges are open.
 int CostOf(BlockType type) {
+  // Nothing is built for a kind this version does not know.
+  if (!BlockTypes::IsValid(static_cast<std::int64_t>(type))) return OPEN_COST;
   switch (type) {
     case BlockType::start:
     case BlockType::end:
