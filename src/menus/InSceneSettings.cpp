@@ -17,6 +17,8 @@
 #include "menus/SettingsPanel.h"
 #include "platform/Audio.h"
 #include "play/InSceneLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "scenes/SceneLoader.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneButton.h"
 #include "scenes/ScreenLayout.h"
@@ -64,6 +66,8 @@ SequenceHandle InSceneSettings::SetVisibility(bool setVisible) {
   if (Canvas* c = canvas.Get()) c->SetEnabled(setVisible);
   if (ShotTimeManager::instance) ShotTimeManager::instance->StartStopTime(setVisible);
   if (setVisible) {
+    _saveFileChanged = false;
+    _onChangeSaveFile = Subscription(ProgressLoaderSaver::OnChangeSaveFile, [this] { _saveFileChanged = true; });
     bool overLevel = InSceneLevel::instance != nullptr;
     for (Ref<GameObject>& g : levelOnly)
       if (GameObject* o = g.Get()) o->SetActive(overLevel);
@@ -74,9 +78,22 @@ SequenceHandle InSceneSettings::SetVisibility(bool setVisible) {
     // Opened with a transition (from a menu), the screen is uncovered here.
     if (TransitionCanvas::instance) TransitionCanvas::instance->ActivateTransition(false, false);
   } else {
+    _onChangeSaveFile.Reset();
     Audio::State("state_damp", "false");
   }
   return {};
+}
+
+void InSceneSettings::Leave() {
+  SceneLoader* loader = SceneLoader::instance;
+  if (!loader) return;
+  if (_saveFileChanged && InSceneLevel::instance)
+    for (const SceneSO* way : {&SceneAssets::LevelSelect(), &SceneAssets::Menu()})
+      if (loader->IsLoaded(way)) {
+        loader->LoadScene(way, true);
+        return;
+      }
+  loader->Back(false);
 }
 
 
@@ -94,6 +111,7 @@ void InSceneSettings::Build(Scene&) {
   panel->SetAnchoredPosition({0, 0});
   panel->gameObject().SetActive(false);
   auto* animation = panel->gameObject().AddComponent<PauseAnimation>();
+  animation->onLeave = [controller] { controller->Leave(); };
 
   // A tap beside the panel closes the pause, as the back button does.
   if (Transform* backdrop = root.transform().Find("Backdrop")) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "scenes/InScene.h"
 
@@ -24,10 +25,21 @@ class InSceneSettings : public InScene {
   // Centred when it is the only way back.
   engine::Ref<engine::ui::RectTransform> resumeButton;
 
+  // Whether the active save slot's progress was replaced while the pause was shown.
+  bool saveFileChanged() const { return _saveFileChanged; }
+  // Back to the level, or, when another save slot was taken up meanwhile, out to the level
+  // selection (else the main menu) it was opened from: the level on screen belongs to the old
+  // slot, and a win must not be credited to the new one.
+  void Leave();
+
   engine::SequenceHandle SetVisibility(bool setVisible) override;
   void Awake() override;
 
   // The scene: the dimmed level, the panel with the level's title, the settings, and the ways
   // back (resume, restart the level, main menu).
   static void Build(engine::Scene& scene);
+
+ private:
+  bool _saveFileChanged = false;
+  engine::Subscription _onChangeSaveFile;
 };

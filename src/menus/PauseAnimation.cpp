@@ -61,7 +61,10 @@ void PauseAnimation::Retract(std::function<void()> callback) { StartSequence(Ret
 
 Sequence PauseAnimation::LeaveCr() {
   co_await AnimateOutCr();
-  if (SceneLoader::instance) SceneLoader::instance->Back(false);
+  if (onLeave)
+    onLeave();
+  else if (SceneLoader::instance)
+    SceneLoader::instance->Back(false);
 }
 
 void PauseAnimation::Leave() {

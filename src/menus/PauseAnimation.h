@@ -36,6 +36,8 @@ class PauseAnimation : public engine::Behaviour,
   engine::Ease animatOutEase = engine::Ease::InBack;
   bool backOnDrag = true;
   std::vector<float> dragDeltas;
+  // Where leaving goes once the panel is out; backing out of the scene when unset.
+  std::function<void()> onLeave;
 
   bool hasAppeared() const { return _hasAppeared; }
   bool isLeaving() const { return _leaving; }
@@ -44,7 +46,7 @@ class PauseAnimation : public engine::Behaviour,
   void Retract(std::function<void()> callback);
   engine::Sequence AnimateOutCr();
   engine::Sequence RetractCr(std::function<void()> callback);
-  // Slides out and backs out of the scene without a transition, once.
+  // Slides out and backs out of the scene without a transition (or calls onLeave), once.
   void Leave();
 
   void OnBeginDrag(engine::ui::PointerEventData& eventData) override;

@@ -217,6 +217,27 @@ TEST_F(SettingsPanelGameTest, ATapChoosesASlotAndALongPressClearsOnlyThatOne) {
   EXPECT_EQ(ProgressLoaderSaver::currentSaveFile(), 1);
 }
 
+// The level on screen belongs to the slot it was started from: after another slot is taken up in
+// its pause, leaving the pause goes out to the level selection the level was opened from, where
+// the new slot's progress shows.
+TEST_F(SettingsPanelGameTest, ChoosingAnotherSlotInALevelsPauseLeadsOutOfTheLevel) {
+  ProgressLoaderSaver::Reset();
+  Start(Options());
+  ASSERT_TRUE(SettleIn("Menu"));
+  ASSERT_TRUE(Tap("Play"));  // a first start goes through the selection into the first level
+  ASSERT_TRUE(SettleIn("LevelBase"));
+  OpenPause();
+  // Leaving without a change goes back to the level.
+  ClosePause();
+  OpenPause();
+  ASSERT_TRUE(Tap("Save slot 3", "Settings"));
+  ASSERT_EQ(ProgressLoaderSaver::currentSaveFile(), 2);
+  KeyTap(SDLK_ESCAPE);
+  ASSERT_TRUE(SettleIn("LevelSelect"));
+  EXPECT_EQ(SceneManager::GetSceneByName("Settings"), nullptr);
+  EXPECT_EQ(SceneManager::GetSceneByName("Level"), nullptr);
+}
+
 TEST_F(SettingsPanelGameTest, APadWorksThePanelToo) {
   PlayLevel();
   OpenPause();

@@ -81,7 +81,8 @@ TEST(SettingsRunTest, EverySettingChangedInThePauseIsKeptForTheNextStart) {
     ASSERT_TRUE(s.Click("Save slot 2", "Settings"));
     ASSERT_TRUE(s.Click("Language de", "Settings"));
     ASSERT_TRUE(s.Click("Pause/Resume", "Settings"));
-    ASSERT_TRUE(s.WaitForScene("Level"));
+    // Another slot was taken up: the way on is that slot's level selection.
+    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
     file = s.Finish();
   }
 
@@ -93,7 +94,8 @@ TEST(SettingsRunTest, EverySettingChangedInThePauseIsKeptForTheNextStart) {
   for (const char* key : {"invert", "haptics", "timer"}) EXPECT_EQ(stored[key], 1) << key << r.reportText;
   EXPECT_EQ(stored["SaveFile"], 1) << r.reportText;
   EXPECT_EQ(stored["language"], "de") << r.reportText;
-  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Settings"}));
+  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Settings",
+                                                      "LevelSelect"}));
 
   // The next start, from what the run stored.
   RunStart next;
