@@ -243,7 +243,7 @@ Sequence InSceneLevel::CheckForComic() {
 
 void InSceneLevel::RaiseStartNewLevel() {
   if (BubbleSpawnController::instance) BubbleSpawnController::instance->ScheduleRespawn();
-  // Tutorials start here in story play once the tutorial manager exists.
+  // The tutorial manager starts the level's tutorial on this in story play.
   OnStartNewLevel.Raise();
   CharacterHooks::OnStartNewLevel.Raise();
   if (AnalyticsManager::instance)

@@ -26,6 +26,7 @@
 #include "scenes/SceneHooks.h"
 #include "scenes/SplashScene.h"
 #include "scenes/WorldColors.h"
+#include "tutorials/InScenePcReminder.h"
 
 using namespace engine;
 
@@ -83,7 +84,7 @@ void RegisterGameScenes() {
       {&SceneAssets::Comic(), PlaceholderScreens::BuildComic},
       {&SceneAssets::End(), PlaceholderScreens::BuildEnd},
       {&SceneAssets::Builder(), PlaceholderScreens::BuildBuilder},
-      {&SceneAssets::PcReminder(), PlaceholderScreens::BuildPcReminder},
+      {&SceneAssets::PcReminder(), InScenePcReminder::Build},
       {&SceneAssets::Dummy(), BuildDummy},
   };
   for (const auto& [scene, builder] : builders) SceneManager::RegisterBuilder(scene->buildName, builder);

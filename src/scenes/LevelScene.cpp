@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "bubble/BubbleHooks.h"
+#include "tutorials/TutorialTemplates.h"
 #include "bubble/BubbleTemplate.h"
 #include "bubble/ShotTemplate.h"
 #include "bubble/ShotTimeManager.h"
@@ -243,6 +244,8 @@ void LevelScene::Build(Scene&) {
   pauseButton->triggerOnEscape = true;
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
   pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
+
+  TutorialTemplates::BuildLevelParts(generator);
 
   GameObject* playObject = GameObject::Create("Play", nullptr, false);
 

@@ -87,5 +87,3 @@ void PlaceholderScreens::BuildEnd(Scene&) {
 }
 
 void PlaceholderScreens::BuildBuilder(Scene&) { Build({"Editor/Title", "Editor/ComingSoon", {}}); }
-
-void PlaceholderScreens::BuildPcReminder(Scene&) { Build({"Reminder/Title", "Reminder/HowToPlay", {}, true, false}); }

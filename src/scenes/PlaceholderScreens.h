@@ -8,8 +8,8 @@ class Scene;
 class PlaceholderScene;
 struct SceneSO;
 
-// Stand-ins for the screens still to be made (comic, end, editor,
-// reminder): a title, what the screen will be, and the buttons that walk the scene tree
+// Stand-ins for the screens still to be made (comic, end, editor): a title, what the screen will
+// be, and the buttons that walk the scene tree
 // from there. Screens over the level dim it and sit on a panel. Titles and labels are
 // localization terms.
 class PlaceholderScreens {
@@ -37,5 +37,4 @@ class PlaceholderScreens {
   static void BuildComic(engine::Scene&);
   static void BuildEnd(engine::Scene&);
   static void BuildBuilder(engine::Scene&);
-  static void BuildPcReminder(engine::Scene&);
 };
