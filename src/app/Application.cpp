@@ -448,6 +448,8 @@ bool CheckLevelExists(LevelInfo level) {
 
 void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+  // Half-written files of a game that was killed while saving (the user data dir and its worlds).
+  engine::RemoveStaleTemporaryFiles(engine::Paths::UserDataDir(), std::filesystem::file_time_type::clock::now());
   engine::AppSettings::quitRequested = false;
   // A run in a process that ran the game before starts from what its data directory holds, as a
   // fresh process would.

@@ -30,6 +30,26 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, std::filesystem::file_time_type olderThan,
+                              int depth) {
+  namespace fs = std::filesystem;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::error_code typeError;
+    fs::file_status status = it->symlink_status(typeError);
+    if (typeError) continue;
+    if (fs::is_directory(status)) {
+      if (depth > 0) removed += RemoveStaleTemporaryFiles(p, olderThan, depth - 1);
+    } else if (fs::is_regular_file(status) && p.extension() == ".tmp") {
+      std::error_code timeError;
+      if (fs::last_write_time(p, timeError) < olderThan && !timeError && fs::remove(p, timeError)) ++removed;
+    }
+  }
+  return removed;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string* error) {
   namespace fs = std::filesystem;

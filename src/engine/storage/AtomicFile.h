@@ -13,6 +13,12 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
                          std::string* error = nullptr);
 
+// Removes the "<file>.tmp" files a killed write left in `dir` and the folders below it, as far
+// down as `depth` levels; only those older than `olderThan`, so another running copy of the game
+// keeps the one it is writing. Gives how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, std::filesystem::file_time_type olderThan,
+                              int depth = 2);
+
 // The file's bytes, or nullopt when it is missing or cannot be read (`error` says why).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -100,6 +101,33 @@ TEST(AtomicFile, ReadWholeFile) {
     EXPECT_EQ(ReadWholeFile(dir.path() / missing, &error), std::nullopt);
     EXPECT_NE(error.find(missing), std::string::npos) << error;
   }
+}
+
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedOthersKept) {
+  TempDir dir;
+  struct Entry {
+    const char* path;
+    bool old;
+    bool removed;
+  } entries[] = {
+      {"settings.json.tmp", true, true},
+      {"World001/Blueprint003.json.tmp", true, true},
+      {"World001/worldInfo.json", true, false},      // not a temporary file
+      {"progress.json.tmp", false, false},            // another running game is writing it
+      {"a/b/c/deep.json.tmp", true, false},           // below the folders the game writes in
+      {"notes.tmp.txt", true, false},
+  };
+  auto start = fs::file_time_type::clock::now();
+  for (const Entry& e : entries) {
+    fs::path p = dir.Write(e.path, "x");
+    fs::last_write_time(p, e.old ? start - std::chrono::seconds(60) : start + std::chrono::seconds(60));
+  }
+  fs::create_directories(dir.path() / "folder.tmp");
+
+  EXPECT_EQ(engine::RemoveStaleTemporaryFiles(dir.path(), start), 2);
+  for (const Entry& e : entries) EXPECT_EQ(!fs::exists(dir.path() / e.path), e.removed) << e.path;
+  EXPECT_TRUE(fs::is_directory(dir.path() / "folder.tmp"));
+  EXPECT_EQ(engine::RemoveStaleTemporaryFiles(dir.path() / "missing", start), 0);
 }
 
 }  // namespace
