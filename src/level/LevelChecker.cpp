@@ -1,6 +1,7 @@
 #include "level/LevelChecker.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
@@ -109,9 +110,16 @@ std::vector<LevelChecker::Problem> LevelChecker::CheckPackaged(int* levelsChecke
                                        LevelLoaderSaver::GetWorldDirectoryResources(worldNum)});
     bool hasWorldInfo = false;
     std::set<std::int32_t> levelNums;
-    for (const std::string& asset : engine::Resources::List(dir)) {
-      std::optional<std::string> text = engine::Resources::LoadText(asset);
-      std::string name = asset.substr(asset.find_last_of('/') + 1);
+    for (const std::string& file : engine::Resources::ListFileNames(dir)) {
+      std::filesystem::path path(file);
+      std::string name = path.stem().string();
+      std::string asset = dir + "/" + name;
+      // The game reads only .json files here (and warns about the rest).
+      if (path.extension() != ".json") {
+        problems.push_back({dir + "/" + file, "", "not a .json file: the game ignores it"});
+        continue;
+      }
+      std::optional<std::string> text = engine::Resources::LoadText(dir + "/" + file);
       if (name == "worldInfo") {
         hasWorldInfo = true;
         WorldInfo info;

@@ -35,6 +35,20 @@ TEST_F(LevelCheckerTest, CleanPackagedLevelsPass) {
   EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(LevelCheckerTest, FilesThatAreNotJsonAreNamedAndNotCheckedAsLevels) {
+  WritePackInfo(5);
+  WritePackagedWorldInfo(0, WorldInfo(0, false, true, true));
+  WritePackagedLevel(0, "Blueprint000", Good({0, 0}));
+  assets.Write("Blueprints/World000/Blueprint000.json.bak", Good({0, 0}));
+  assets.Write("Blueprints/World000/README.md", "# notes");
+  int exitCode = -1;
+  EXPECT_EQ(Lines(&exitCode),
+            "Blueprints/World000/Blueprint000.json.bak: not a .json file: the game ignores it\n"
+            "Blueprints/World000/README.md: not a .json file: the game ignores it\n"
+            "Checked 1 level: 2 problems\n");
+  EXPECT_EQ(exitCode, 1);
+}
+
 TEST_F(LevelCheckerTest, EveryProblemGetsALine) {
   WritePackInfo(5);
   WritePackagedWorldInfo(0, WorldInfo(0, false, true, true));
