@@ -147,6 +147,7 @@ constexpr Vector2 SLOT_SIZE{250, 130};
 constexpr float SLOT_SPACING = 290;
 constexpr Vector2 PRIVACY_SIZE{520, 96};
 constexpr Color CAPTION = Color::FromRGB(0x7A8299);
+constexpr Color TOGGLE_BOX = Color::FromRGB(0xCFC3D6);
 
 // Rows hang from the top of the panel's rectangle; y is the row's centre below that top.
 RectTransform* Row(RectTransform* parent, const std::string& name, float y, float height) {
@@ -203,6 +204,8 @@ Toggle* Switch(RectTransform* parent, const std::string& term, float y) {
   Toggle* t = DefaultControls::CreateToggle(&row->transform(), "", TOGGLE_SIZE);
   t->gameObject().SetName(term);
   PanelParts::Localize(t->gameObject().GetComponentInChildren<Text>(true), term);
+  // A box that reads on the pause's cream panel and on the menu's pale sky alike.
+  if (Transform* box = t->transform().Find("Background")) box->gameObject().GetComponent<ui::Image>()->SetColor(TOGGLE_BOX);
   return t;
 }
 
