@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/RunRecording.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/TutorialMessage.h"
+#include "engine/ui/LocalizedText.h"
+#include "BuildPaths.h"
+
+namespace {
+
+std::vector<std::string> OpenTerms() {
+  std::vector<std::string> terms;
+  if (TutorialManager::instance)
+    for (TutorialMessage* m : TutorialManager::instance->messages()) terms.push_back(m->text->term());
+  return terms;
+}
+
+}  // namespace
+
+// A new player goes from the menu into the first level, is taught the shot, wins with the
+// level's solution and meets the wall-jump lesson on the next level; the replay wins too.
+TEST(TutorialRunTest, ANewPlayerIsTaughtTheShotOnTheFirstLevelAndWins) {
+  std::string error;
+  std::optional<ReplayFile> solution =
+      ReplayFile::Load(std::filesystem::path(MULLOOP_SOURCE_ASSETS) / "Solutions/World001/Level000.replay", &error);
+  ASSERT_TRUE(solution.has_value()) << error;
+  RunStart start;
+  start.settings = {{"invert", solution->segments[0].invert}};
+  ReplayFile file;
+  {
+    RunSession s(start);
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForLevelStart());
+    EXPECT_TRUE(OpenTerms().empty());  // the first message waits a moment
+    ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 240));
+    EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpAim"}));
+    s.Play(solution->segments[0].events);
+    EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpAim", "Tutorial/JumpRelease"}));
+    ASSERT_TRUE(s.WaitForLevelStart());
+    // The next level brings its own lesson; the first one's messages are gone.
+    ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 120));
+    EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/WallStick"}));
+    EXPECT_EQ(s.liveReport().levels().at(0).result, "win");
+    file = s.Finish();
+  }
+  RunResult r = PlayRun(file);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_GE(r.report["levels"].size(), 2u) << r.reportText;
+  EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
+  EXPECT_EQ(r.report["levels"][0]["result"], "win");
+  EXPECT_EQ(r.report["levels"][1]["level"], "1:1");
+}
