@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Solves the levels of a world with the shot solver and checks each solution by replaying it.
 #   tools/solve.sh WORLD [LEVEL...]      (default: every level of the world)
-# Writes assets/Solutions/WorldNNN/LevelNNN.replay (fewest shots) and LevelNNN.gems.replay (all gems).
+# Writes assets/Solutions/WorldNNN/LevelNNN.replay (fewest shots, with its par LevelNNN.par.json) and
+# LevelNNN.gems.replay (all gems).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -22,7 +23,9 @@ fi
 status=0
 for level in "${levels[@]}"; do
   for mode in "" "--gems"; do
-    if ! out=$("$build/mulloop-solve" "$world:$level" $mode --quiet); then
+    # A gem run may need more shots than the default search depth: try once more, deeper.
+    if ! out=$("$build/mulloop-solve" "$world:$level" $mode --quiet) &&
+       ! { [ -n "$mode" ] && out=$("$build/mulloop-solve" "$world:$level" $mode --quiet --max-shots 16); }; then
       echo "$world:$level ${mode:-fewest shots}: no solution" >&2
       status=1
       continue

@@ -84,6 +84,7 @@ const std::vector<LevelMap::Glyph>& LevelMap::Legend() {
       {'w', BlockType::movingBlock, -90},   {'i', BlockType::ice, 0},
       {'~', BlockType::water, 0},           {'>', BlockType::current, -90},
       {'<', BlockType::current, 90},        {'u', BlockType::current, 0},
+      {'d', BlockType::current, 180},
   };
   return legend;
 }

@@ -1,5 +1,6 @@
 // Every packaged story level comes with a recorded solution; replaying it must win, and the gem
-// run must win with all three gems.
+// run must win with all three gems. The fewest-shots run is the level's par: its shot count is
+// stored beside it and must be what the replay takes.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,11 @@ std::vector<LevelInfo> StoryLevels() { return PackagedStoryLevels(); }
 std::filesystem::path SolutionFile(LevelInfo level, bool allGems) {
   return ASSETS / "Solutions" / ("World" + LevelJson::ThreeDigits(level.worldNum)) /
          ("Level" + LevelJson::ThreeDigits(level.levelNum) + (allGems ? ".gems" : "") + ".replay");
+}
+
+std::filesystem::path ParFile(LevelInfo level) {
+  return ASSETS / "Solutions" / ("World" + LevelJson::ThreeDigits(level.worldNum)) /
+         ("Level" + LevelJson::ThreeDigits(level.levelNum) + ".par.json");
 }
 
 std::vector<Solution> Solutions() {
@@ -78,6 +84,17 @@ TEST_P(SolutionsTest, ReplayingTheSolutionWins) {
   EXPECT_EQ(first["result"], "win");
   if (s.allGems) EXPECT_EQ(first["gems"], 3);
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+
+  if (!s.allGems) {
+    std::ifstream parIn(ParFile(s.level));
+    nlohmann::json par = nlohmann::json::parse(parIn, nullptr, false);
+    ASSERT_TRUE(par.is_object()) << ParFile(s.level) << " is missing or broken: run tools/solve.sh";
+    ASSERT_TRUE(par["shots"].is_number_integer());
+    EXPECT_GE(par["shots"].get<int>(), 1);
+    EXPECT_EQ(first["shots"], par["shots"]) << "the par is not what the fewest-shots solution takes";
+    EXPECT_GT(par["tries"].get<long long>(), 0);
+    EXPECT_TRUE(par["solver"].is_object());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packaged, SolutionsTest, testing::ValuesIn(Solutions()), Name);

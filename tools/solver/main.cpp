@@ -1,12 +1,16 @@
 // Finds a winning shot sequence for a level and writes it as a replay:
 //   mulloop-solve W:L [--gems] [--out FILE] [--max-shots N] [--beam N] [--directions N] [--jobs N]
 // Without --out the file goes to assets/Solutions/WorldNNN/LevelNNN.replay (LevelNNN.gems.replay
-// with --gems) under the assets folder the game finds.
+// with --gems) under the assets folder the game finds. A fewest-shots solution also writes the
+// level's par beside it (LevelNNN.par.json): the shots, the tries it took and the search settings.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/replay/ReplayFile.h"
 #include "app/solver/ShotSolver.h"
@@ -71,6 +75,25 @@ int main(int argc, char** argv) {
   if (!result.replay->Save(out, &error)) {
     std::fprintf(stderr, "mulloop-solve: %s\n", error.c_str());
     return 1;
+  }
+  if (!options.allGems) {
+    std::filesystem::path par = out;
+    std::string stem = par.filename().string();
+    const std::string_view extension = ReplayFile::EXTENSION;
+    if (stem.size() > extension.size() && stem.ends_with(extension)) stem.resize(stem.size() - extension.size());
+    par.replace_filename(stem + ".par.json");
+    nlohmann::json j = {{"shots", result.shots},
+                        {"tries", result.tries},
+                        {"solver", {{"maxShots", options.maxShots},
+                                    {"beam", options.beamWidth},
+                                    {"directions", options.directions},
+                                    {"seed", options.seed}}}};
+    std::ofstream file(par, std::ios::binary | std::ios::trunc);
+    file << j.dump(2) << "\n";
+    if (!file) {
+      std::fprintf(stderr, "mulloop-solve: cannot write %s\n", par.string().c_str());
+      return 1;
+    }
   }
   std::printf("%s\n", out.c_str());
   return 0;

@@ -1,8 +1,8 @@
-// World 1 is the first story world. Its levels are drawn in tools/levels/World001 and shipped as
-// the blueprint files made from those drawings; these tests fail when a shipped file differs from
-// its drawing (they rewrite the files when MULLOOP_WRITE_LEVELS is set) and check what every
-// story level needs: a closed room of the camera's width, one start and one goal standing on
-// ground, three gems, one ghost portal and its two characters.
+// The story worlds' levels are drawn in tools/levels/WorldNNN and shipped as the blueprint files
+// made from those drawings; these tests fail when a shipped file differs from its drawing (they
+// rewrite the files when MULLOOP_WRITE_LEVELS is set) and check what every story level needs: a
+// closed room of the camera's width, one start and one goal standing on ground, three gems, one
+// ghost portal and its two characters.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,21 +22,27 @@
 #include "level/LevelMap.h"
 #include "level/WorldInfo.h"
 #include "support/EngineTest.h"
+#include "app/StoryLevels.h"
 #include "BuildPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int WORLD = 1;
+// The drawn story worlds, sixteen levels each.
+const std::vector<int> WORLDS = {1, 2};
 constexpr int LEVELS = 16;
 constexpr int WIDTH = 11;  // the camera shows 11.5 cells across
 constexpr int MIN_HEIGHT = 16;
 constexpr int MAX_HEIGHT = 26;
-const WorldInfo WORLD_INFO(WORLD, false, true, true);  // a story world whose stats are kept
+// A story world whose stats are kept.
+WorldInfo StoryWorldInfo(int world) { return WorldInfo(world, false, true, true); }
 
 const fs::path BLUEPRINTS = fs::path(MULLOOP_SOURCE_ASSETS) / "Blueprints";
-const fs::path DRAWINGS = fs::path(MULLOOP_SOURCE_ASSETS).parent_path() / "tools" / "levels" / "World001";
+const fs::path LEVEL_DRAWINGS = fs::path(MULLOOP_SOURCE_ASSETS).parent_path() / "tools" / "levels";
+
+std::string WorldFolder(int world) { return "World" + LevelJson::ThreeDigits(world); }
+fs::path Drawings(int world) { return LEVEL_DRAWINGS / WorldFolder(world); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,10 +51,21 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-fs::path DrawingPath(int level) { return DRAWINGS / ("Level" + LevelJson::ThreeDigits(level) + ".txt"); }
+fs::path DrawingPath(LevelInfo level) {
+  return Drawings(level.worldNum) / ("Level" + LevelJson::ThreeDigits(level.levelNum) + ".txt");
+}
 
-std::shared_ptr<Blueprint> Shipped(int level, std::string* error) {
-  return LevelJson::ReadBlueprint(ReadFile(LevelMap::BlueprintPath(BLUEPRINTS, LevelInfo(WORLD, level))), error);
+std::shared_ptr<Blueprint> Shipped(LevelInfo level, std::string* error) {
+  return LevelJson::ReadBlueprint(ReadFile(LevelMap::BlueprintPath(BLUEPRINTS, level)), error);
+}
+
+std::string Name(LevelInfo level) { return std::to_string(level.worldNum) + ":" + std::to_string(level.levelNum); }
+
+std::vector<LevelInfo> StoryLevels() {
+  std::vector<LevelInfo> levels;
+  for (int world : WORLDS)
+    for (int n = 0; n < LEVELS; ++n) levels.push_back(LevelInfo(world, n));
+  return levels;
 }
 
 bool IsGround(BlockType type) {
@@ -65,16 +82,19 @@ struct Grid {
 
 }  // namespace
 
-TEST(World1Test, ShippedFilesAreMadeFromTheDrawings) {
+class StoryWorld : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoryWorld, ShippedFilesAreMadeFromTheDrawings) {
+  const int world = GetParam();
   const bool rewrite = std::getenv("MULLOOP_WRITE_LEVELS") != nullptr;
   std::vector<std::pair<fs::path, std::string>> files;
-  files.push_back({BLUEPRINTS / "World001" / "worldInfo.json", LevelJson::Write(WORLD_INFO)});
+  files.push_back({BLUEPRINTS / WorldFolder(world) / "worldInfo.json", LevelJson::Write(StoryWorldInfo(world))});
   for (int n = 0; n < LEVELS; ++n) {
     std::string error;
     LevelInfo info;
-    std::optional<std::string> json = LevelMap::ConvertFile(DrawingPath(n), &info, &error);
+    std::optional<std::string> json = LevelMap::ConvertFile(DrawingPath(LevelInfo(world, n)), &info, &error);
     ASSERT_TRUE(json) << error;
-    ASSERT_EQ(info, LevelInfo(WORLD, n));
+    ASSERT_EQ(info, LevelInfo(world, n));
     files.push_back({LevelMap::BlueprintPath(BLUEPRINTS, info), *json});
   }
   for (const auto& [path, content] : files) {
@@ -86,10 +106,11 @@ TEST(World1Test, ShippedFilesAreMadeFromTheDrawings) {
   }
 }
 
-TEST(World1Test, HoldsExactlyTheSixteenDrawnLevels) {
+TEST_P(StoryWorld, HoldsExactlyTheSixteenDrawnLevels) {
+  const int world = GetParam();
   std::vector<std::string> drawings, blueprints;
-  for (const auto& entry : fs::directory_iterator(DRAWINGS)) drawings.push_back(entry.path().filename().string());
-  for (const auto& entry : fs::directory_iterator(BLUEPRINTS / "World001"))
+  for (const auto& entry : fs::directory_iterator(Drawings(world))) drawings.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(BLUEPRINTS / WorldFolder(world)))
     if (entry.path().filename() != "worldInfo.json") blueprints.push_back(entry.path().filename().string());
   std::sort(drawings.begin(), drawings.end());
   std::sort(blueprints.begin(), blueprints.end());
@@ -101,37 +122,48 @@ TEST(World1Test, HoldsExactlyTheSixteenDrawnLevels) {
   }
 }
 
-class World1Packaged : public EngineTest {};
+INSTANTIATE_TEST_SUITE_P(Worlds, StoryWorld, ::testing::ValuesIn(WORLDS),
+                         [](const auto& info) { return "World" + std::to_string(info.param); });
 
-TEST_F(World1Packaged, PassesTheLevelChecker) {
+class StoryWorldsPackaged : public EngineTest {};
+
+TEST_F(StoryWorldsPackaged, PassesTheLevelChecker) {
   int levels = 0;
   std::vector<LevelChecker::Problem> problems = LevelChecker::CheckPackaged(&levels);
   // World 0 is the development world and need not follow the story levels' rules.
   for (const auto& p : problems)
     if (p.file.rfind("Blueprints/World000", 0) != 0) ADD_FAILURE() << p.file << ": " << p.level << ": " << p.what;
-  EXPECT_GE(levels, LEVELS);
+  EXPECT_GE(levels, static_cast<int>(StoryLevels().size()));
 }
 
-TEST_F(World1Packaged, PackInfoIsNoOlderThanAnyLevel) {
+// A packaged story world without drawings could not be redrawn or checked here.
+TEST_F(StoryWorldsPackaged, EveryPackagedStoryLevelIsDrawn) {
+  std::vector<std::string> packaged, drawn;
+  for (LevelInfo level : PackagedStoryLevels()) packaged.push_back(Name(level));
+  for (LevelInfo level : StoryLevels()) drawn.push_back(Name(level));
+  EXPECT_EQ(packaged, drawn);
+}
+
+TEST_F(StoryWorldsPackaged, PackInfoIsNoOlderThanAnyLevel) {
   std::string error;
   auto pack = LevelJson::ReadWorldPackInfo(ReadFile(BLUEPRINTS / "worldPackInfo.json"), &error);
   ASSERT_TRUE(pack) << error;
   EXPECT_GT(pack->modified, 0);
-  for (int n = 0; n < LEVELS; ++n) {
-    auto blueprint = Shipped(n, &error);
-    ASSERT_TRUE(blueprint) << n << ": " << error;
-    EXPECT_LE(blueprint->blueprintInfo.lastModified, pack->modified) << "level " << n;
+  for (LevelInfo level : StoryLevels()) {
+    auto blueprint = Shipped(level, &error);
+    ASSERT_TRUE(blueprint) << Name(level) << ": " << error;
+    EXPECT_LE(blueprint->blueprintInfo.lastModified, pack->modified) << "level " << Name(level);
   }
 }
 
-class World1Level : public ::testing::TestWithParam<int> {};
+class StoryLevel : public ::testing::TestWithParam<LevelInfo> {};
 
-TEST_P(World1Level, IsAClosedRoomWithOneStartOneGoalAndThreeGems) {
-  const int n = GetParam();
+TEST_P(StoryLevel, IsAClosedRoomWithOneStartOneGoalAndThreeGems) {
+  const LevelInfo level = GetParam();
   std::string error;
-  auto blueprint = Shipped(n, &error);
+  auto blueprint = Shipped(level, &error);
   ASSERT_TRUE(blueprint) << error;
-  EXPECT_EQ(blueprint->levelInfo, LevelInfo(WORLD, n));
+  EXPECT_EQ(blueprint->levelInfo, level);
   EXPECT_FALSE(blueprint->blueprintInfo.title.empty());
   EXPECT_FALSE(blueprint->blueprintInfo.description.empty());
 
@@ -173,8 +205,8 @@ TEST_P(World1Level, IsAClosedRoomWithOneStartOneGoalAndThreeGems) {
   }
 }
 
-TEST_P(World1Level, HasAShooterAndAReceiverOfItsOwn) {
-  const LevelInfo level(WORLD, GetParam());
+TEST_P(StoryLevel, HasAShooterAndAReceiverOfItsOwn) {
+  const LevelInfo level = GetParam();
   auto set = EmojiSequenceSetSO::Load(EmojiSequenceSetSO::DEFAULT_PATH);
   for (bool isPreLevel : {true, false}) {
     auto sequence = set->GetSequence(level, isPreLevel);
@@ -184,5 +216,6 @@ TEST_P(World1Level, HasAShooterAndAReceiverOfItsOwn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, World1Level, ::testing::Range(0, LEVELS),
-                         [](const auto& info) { return "Level" + LevelJson::ThreeDigits(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, StoryLevel, ::testing::ValuesIn(StoryLevels()), [](const auto& info) {
+  return "World" + std::to_string(info.param.worldNum) + "Level" + LevelJson::ThreeDigits(info.param.levelNum);
+});
