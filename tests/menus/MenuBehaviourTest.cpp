@@ -129,8 +129,10 @@ TEST_F(LevelSelectTest, TheStickWrapsAroundTheWorldsLevels) {
   EXPECT_EQ(Selected(), (LevelInfo{1, 15}));
   StickPush({0, -1});  // down from the last: the first
   EXPECT_EQ(Selected(), (LevelInfo{1, 0}));
-  StickPush({1, 0});  // no world 2 page: nothing happens
-  EXPECT_EQ(Selected(), (LevelInfo{1, 0}));
+  StickPush({1, 0});  // right: world 2's page, at its first level
+  EXPECT_EQ(Selected(), (LevelInfo{2, 0}));
+  StickPush({-1, 0});  // and left: back to world 1
+  EXPECT_EQ(Selected().worldNum, 1);
 }
 
 TEST_F(LevelSelectTest, AHeldStickRepeatsAfterALongerFirstWait) {
