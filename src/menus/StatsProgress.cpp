@@ -3,8 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"
+#include "menus/InSceneMenu.h"
 #include "play/ProgressLoaderSaver.h"
 #include "play/TotalProgress.h"
+
+void StatsProgress::Awake() {
+  _onMenuVisible = engine::Subscription(InSceneMenu::OnSetVisible, [this] { UpdateFill(); });
+}
 
 void StatsProgress::OnEnable() {
   UpdateFill();

@@ -9,7 +9,8 @@ class LocalizedText;
 }  // namespace engine::ui
 
 // The whole game's share done: a bar filled to it and its percentage (a parameter of the
-// localized text), refreshed on enabling and whenever the save slot changes.
+// localized text), refreshed on enabling, whenever the save slot changes and whenever the main
+// menu is shown again.
 class StatsProgress : public engine::Behaviour {
  public:
   engine::Ref<engine::ui::Image> statsImage;
@@ -17,9 +18,11 @@ class StatsProgress : public engine::Behaviour {
 
   void UpdateFill();
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  engine::Subscription _onMenuVisible;
   engine::Subscription _onChangeSaveFile;
 };

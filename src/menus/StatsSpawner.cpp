@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/BlueprintHolder.h"
+#include "menus/InSceneMenu.h"
 #include "menus/PanelParts.h"
 #include "menus/StatsCard.h"
 #include "menus/StatsLock.h"
@@ -21,6 +22,10 @@
 
 using namespace engine;
 using namespace engine::ui;
+
+void StatsSpawner::Awake() {
+  _onMenuVisible = Subscription(InSceneMenu::OnSetVisible, [this] { Draw(); });
+}
 
 void StatsSpawner::OnEnable() {
   Draw();

@@ -16,8 +16,9 @@ class StatsCard;
 class StatsScroll;
 
 // The statistics page: one card per tracked world of the current slice whose every level is
-// completed, in the registry's order, and the lock card while there is none. Redrawn whenever it
-// is enabled and whenever the save slot changes.
+// completed, in the registry's order, and the lock card while there is none. Redrawn whenever the
+// main menu is shown (its scene stays loaded, hidden, while a level is played), whenever it is
+// enabled and, while enabled, whenever the save slot changes.
 class StatsSpawner : public engine::Behaviour {
  public:
   static constexpr float CARD_SPACING = 40;
@@ -34,10 +35,12 @@ class StatsSpawner : public engine::Behaviour {
   // `parent`, filling it; the main menu's statistics page places it.
   static StatsSpawner* Build(engine::ui::RectTransform* parent);
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  engine::Subscription _onMenuVisible;
   std::vector<engine::Ref<StatsCard>> _statsCards;
   engine::Subscription _onChangeSaveFile;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "level/BlueprintHolder.h"
+#include "menus/InSceneMenu.h"
 #include "menus/StatsCard.h"
 #include "menus/StatsProgress.h"
 #include "menus/StatsScroll.h"
@@ -139,6 +140,19 @@ TEST_F(StatsSpawnerTest, NoChallengeModeHidesTheChallengesAndFewSuperGemsKeepThe
   AudioRecorder recorder;
   ASSERT_TRUE(Tap("World 1"));
   EXPECT_EQ(recorder.Events(), std::vector<std::string>{"ui_var_interact"});
+}
+
+// Back from a level, the menu (kept loaded, hidden) shows again: the page draws what was won.
+TEST_F(StatsSpawnerTest, TheMenuShownAgainRedrawsThePage) {
+  StatsSpawner* page = BuildPage();
+  auto* progress = page->GetComponentInChildren<StatsProgress>();
+  ASSERT_TRUE(page->statsCards().empty());
+  Complete(levels, false, false);
+  EXPECT_TRUE(page->statsCards().empty());  // nothing tells it yet
+  InSceneMenu::OnSetVisible.Raise();
+  EXPECT_EQ(page->statsCards().size(), 1u);
+  EXPECT_FALSE(LockShown(page));
+  EXPECT_FLOAT_EQ(progress->statsImage->fillAmount(), ProgressLoaderSaver::GetTotalProgress().totalPercentage);
 }
 
 TEST_F(StatsSpawnerTest, TheCardsScrollVerticallyWithinTheirLength) {
