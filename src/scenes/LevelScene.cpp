@@ -1,5 +1,7 @@
 #include "scenes/LevelScene.h"
 
+#include "menus/AppearOnController.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -244,6 +246,8 @@ void LevelScene::Build(Scene&) {
   pauseButton->triggerOnEscape = true;
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
   pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
+  // The pad hint of the first level.
+  AppearOnController::BuildHint(column);
 
   TutorialTemplates::BuildLevelParts(generator);
 
