@@ -465,7 +465,9 @@ void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   SceneHooks::releaseUnusedAssets = [] { engine::SpriteCache::ReleaseUnused(); };
   RegisterScenes();
   RegisterGameScenes();
-  if (options.level) {
+  if (options.editor) {
+    StartEditor(*options.editor);
+  } else if (options.level) {
     StartLevel(*options.level, options.playType.value_or(PlayType::story));
   } else if (options.demo) {
     engine::SceneManager::LoadScene(DEMO_SCENE);
@@ -509,6 +511,10 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
     if (report) report->Write(options.report);
     RemoveScratch(tools);
     return refused;
+  }
+  if (options.editor && !CheckLevelExists(*options.editor)) {
+    RemoveScratch(tools);
+    return 2;
   }
   if (options.level && !CheckLevelExists(*options.level)) {
     if (report) report->Write(options.report);

@@ -63,6 +63,17 @@ const std::vector<OptionSpec>& Options() {
          o.level = LevelInfo(world, level);
          return true;
        }},
+      {"--editor", "W:L", "open the level editor on level L of world W",
+       [](CommandLineOptions& o, const std::string& v) {
+         auto colon = v.find(':');
+         if (colon == std::string::npos) return false;
+         std::int32_t world = 0, level = 0;
+         if (!ParseNumber(v.substr(0, colon), world) || !ParseNumber(v.substr(colon + 1), level) || world < 0 ||
+             level < 0)
+           return false;
+         o.editor = LevelInfo(world, level);
+         return true;
+       }},
       {"--play-type", "MODE", "play --level as story (default), replay (with gems) or challenge",
        [](CommandLineOptions& o, const std::string& v) {
          o.playType = PlayTypes::Parse(v);

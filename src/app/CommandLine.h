@@ -25,6 +25,7 @@ struct CommandLineOptions {
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none
   std::optional<PlayType> playType;  // how --level is played (default story; a replay says its own)
   std::optional<LevelInfo> level;  // build this level instead of showing the demo scene
+  std::optional<LevelInfo> editor;  // open the level editor on this level
   std::string record;  // write the whole run's and each level's input to this replay file on exit; "" for none
   std::string replay;  // play this replay file's input; "" for none
   std::string report;  // write the run report here on exit ("-": standard output); "" for none

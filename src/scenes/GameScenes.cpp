@@ -21,6 +21,8 @@
 #include "scenes/LoadMain.h"
 #include "scenes/MainScene.h"
 #include "scenes/LevelScene.h"
+#include "editor/EditorUi.h"
+#include "editor/InSceneBuilder.h"
 #include "scenes/PlaceholderScreens.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneHooks.h"
@@ -83,7 +85,7 @@ void RegisterGameScenes() {
       {&SceneAssets::Settings(), InSceneSettings::Build},
       {&SceneAssets::Comic(), PlaceholderScreens::BuildComic},
       {&SceneAssets::End(), PlaceholderScreens::BuildEnd},
-      {&SceneAssets::Builder(), PlaceholderScreens::BuildBuilder},
+      {&SceneAssets::Builder(), EditorScene::Build},
       {&SceneAssets::PcReminder(), InScenePcReminder::Build},
       {&SceneAssets::Dummy(), BuildDummy},
   };
@@ -98,6 +100,12 @@ void StartLevel(LevelInfo level, PlayType playType) {
   LevelScene::playTypeWhenAlone = playType;
   SceneManager::LoadScene(SceneAssets::Main().buildName, LoadSceneMode::single);
   SceneManager::LoadScene(SceneAssets::Level().buildName, LoadSceneMode::additive);
+}
+
+void StartEditor(LevelInfo level) {
+  InSceneBuilder::levelWhenAlone = level;
+  SceneManager::LoadScene(SceneAssets::Main().buildName, LoadSceneMode::single);
+  SceneManager::LoadScene(SceneAssets::Builder().buildName, LoadSceneMode::additive);
 }
 
 std::pair<int, int> DefaultWindowSize(int displayWidth, int displayHeight) {

@@ -13,6 +13,8 @@ void StartGame();
 // Opens the root and the level scene on its own, playing that level: the way in for a player who
 // names a level, and for replays and tools.
 void StartLevel(LevelInfo level, PlayType playType = PlayType::story);
+// Opens the root and the editor scene on its own, editing that level.
+void StartEditor(LevelInfo level);
 
 // A portrait-friendly window for a display of that size: 9:16, as tall as fits comfortably.
 std::pair<int, int> DefaultWindowSize(int displayWidth, int displayHeight);

@@ -86,4 +86,3 @@ void PlaceholderScreens::BuildEnd(Scene&) {
   Build(end);
 }
 
-void PlaceholderScreens::BuildBuilder(Scene&) { Build({"Editor/Title", "Editor/ComingSoon", {}}); }

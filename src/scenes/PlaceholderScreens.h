@@ -36,5 +36,4 @@ class PlaceholderScreens {
 
   static void BuildComic(engine::Scene&);
   static void BuildEnd(engine::Scene&);
-  static void BuildBuilder(engine::Scene&);
 };

@@ -75,6 +75,8 @@ GameDriver::GameDriver(int width, int height, std::optional<LevelInfo> level, co
   o.windowHeight = height;
   o.dataDir = (_dir.path() / "data").string();
   o.level = level;
+  o.editor = editorLevel;
+  editorLevel.reset();
   if (!settingsJson.empty()) _dir.Write("data/settings.json", settingsJson);
   InitializeGame(o, "mulloop");
   SetUpHeadless(width, height);

@@ -72,6 +72,8 @@ class GameDriver {
   void Resize(int width, int height);
 
   const TempDir& dataDir() const { return _dir; }
+  // Set before constructing: the next game starts in the editor on this level (`--editor W:L`).
+  static inline std::optional<LevelInfo> editorLevel;
 
  private:
   // Drawn, interactable buttons; with onTopOnly those a tap would reach and that would answer.

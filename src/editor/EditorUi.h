@@ -1,0 +1,105 @@
+#pragma once
+#include <string>
+
+#include "editor/LevelEditor.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+#include "level/BlockType.h"
+
+namespace engine {
+class LineRenderer;
+class Scene;
+}
+namespace engine::ui {
+class Image;
+class LocalizedText;
+class Text;
+}  // namespace engine::ui
+
+class ToolsManager : public engine::Behaviour {
+ public:
+  void SetTool(LevelEditor::State state, BlockType blockType);
+};
+
+// One palette button: a tool, and for the block tool its kind. Lit while it is the current tool.
+class ToolsButton : public engine::Behaviour {
+ public:
+  engine::Ref<ToolsManager> toolsManager;
+  LevelEditor::State toolType = LevelEditor::State::block;
+  BlockType blockType = BlockType::regular;
+  engine::Ref<engine::ui::Image> frame;
+
+  void Click();
+  void Refresh();
+  void Awake() override;
+
+ private:
+  engine::Subscription _onTool;
+};
+
+// Shows the placement angle by its own turn.
+class RotateButton : public engine::Behaviour {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Subscription _onRotate;
+};
+
+// The test/stop button: its label says what a press does.
+class TestStopButton : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::LocalizedText> label;
+  static constexpr const char* PLAY_TERM = "Editor/Test";
+  static constexpr const char* STOP_TERM = "Editor/Stop";
+  void Awake() override;
+
+ private:
+  engine::Subscription _onTest;
+};
+
+// The current tool and kind, and the editor's last word to the designer.
+class EditorStatus : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::LocalizedText> tool;
+  engine::Ref<engine::ui::LocalizedText> message;
+  engine::Ref<engine::ui::Image> kind;
+  void Awake() override;
+  void Refresh();
+
+ private:
+  engine::Subscription _onTool;
+  engine::Subscription _onMessage;
+};
+
+// Cell lines over the level's area and a margin around it, redrawn as the level changes.
+class GridLines : public engine::Behaviour {
+ public:
+  static constexpr int MARGIN = 6;  // cells beyond the level's blocks
+  engine::Ref<engine::LineRenderer> columns;
+  engine::Ref<engine::LineRenderer> rows;
+  void Awake() override;
+  void Redraw();
+
+ private:
+  engine::Subscription _onNew;
+  engine::Subscription _onChange;
+};
+
+class EditorScene {
+ public:
+  // The palette: every kind in its group, with the sprite it is drawn with.
+  struct PaletteEntry {
+    BlockType kind;
+    const char* sprite;
+    int group;  // index into GROUP_TERMS
+  };
+  static const PaletteEntry PALETTE[30];
+  static const char* const GROUP_TERMS[6];
+  static engine::SpritePtr KindSprite(BlockType kind);
+
+  static void Build(engine::Scene&);
+};

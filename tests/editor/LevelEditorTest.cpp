@@ -1,0 +1,444 @@
+// The level editor in the real game started in it (`--editor W:L`), driven with mouse and keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "bubble/Bubble.h"
+#include "bubble/ShotTimeManager.h"
+#include "editor/EditorUi.h"
+#include "editor/InSceneBuilder.h"
+#include "editor/LevelEditor.h"
+#include "elements/WinZone.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Paths.h"
+#include "level/Blueprint.h"
+#include "level/BlueprintHolder.h"
+#include "level/LevelChecker.h"
+#include "level/LevelJson.h"
+#include "level/LevelLoaderSaver.h"
+#include "level/LevelSection.h"
+#include "level/TileData.h"
+#include "characters/MullooperController.h"
+#include "play/BubbleSpawnController.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "scenes/CameraManager.h"
+#include "support/GameDriver.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr LevelInfo LEVEL{1, 0};
+
+SDL_Event MouseEvent(Uint32 type, Vector2 screen, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  int x = static_cast<int>(screen.x), y = Screen::height() - static_cast<int>(screen.y);
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = 1;
+  } else {
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event KeyEvent(SDL_Keycode sym, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+class LevelEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BlueprintHolder::Reset();
+    ProgressLoaderSaver::Reset();
+    CurrentLevel::Reset();
+    Time::timeScale = 1;
+  }
+  void TearDown() override {
+    _game.reset();
+    BlueprintHolder::Reset();
+    ProgressLoaderSaver::Reset();
+    CurrentLevel::Reset();
+    Time::timeScale = 1;
+  }
+
+  GameDriver& Open(LevelInfo level = LEVEL) {
+    GameDriver::editorLevel = level;
+    _game = std::make_unique<GameDriver>();
+    EXPECT_TRUE(_game->Settle());
+    EXPECT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+    EXPECT_EQ(GameDriver::Current(), "Builder");
+    return *_game;
+  }
+  static bool Ready() {
+    return InSceneBuilder::instance && InSceneBuilder::instance->isReady() && LevelEditor::instance && LevelEditor::instance->section() &&
+           !LevelEditor::instance->section()->isBuilding() && GameDriver::Uncovered();
+  }
+  static LevelEditor& Editor() { return *LevelEditor::instance; }
+  static LevelSection& Section() { return *Editor().section(); }
+  static Blueprint& Print() { return *Section().blueprint; }
+  static Camera& Cam() { return *CameraManager::instance->cam.Get(); }
+
+  // The screen point of a cell's centre.
+  static Vector2 Screen(Vector2 cell) {
+    Vector3 s = Cam().WorldToScreenPoint({cell.x, cell.y, 0});
+    return {s.x, s.y};
+  }
+  // A free cell in the view above the palette, `dx` cells right of a free column.
+  Vector2 FreeCell(int dx = 0, int dy = 0) {
+    if (!_free) _free = FindFree();
+    return *_free + Vector2{static_cast<float>(dx), static_cast<float>(dy)};
+  }
+  Vector2 FindFree() {
+    Vector3 w = Cam().ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.6f, 0});
+    Vector2 base = LevelEditor::Snap({w.x, w.y});
+    // Walk left past the level until a run of free cells starts.
+    for (int i = 0; i < 200; ++i, base.x -= 1)
+      if (!Editor().TileAt(base, false) && !Editor().TileAt(base + Vector2{-1, 0}, false) && Left(base)) break;
+    return base;
+  }
+  bool Left(Vector2 base) {
+    for (int k = 0; k < 6; ++k)
+      for (int j = -2; j < 3; ++j)
+        if (Editor().TileAt(base + Vector2{static_cast<float>(k), static_cast<float>(j)}, false) ||
+            Editor().TileAt(base + Vector2{static_cast<float>(k), static_cast<float>(j)}, true))
+          return false;
+    return true;
+  }
+  void Drag(const std::vector<Vector2>& cells) {
+    _game->Frame({MouseEvent(SDL_MOUSEMOTION, Screen(cells.front()))});
+    _game->Frame({MouseEvent(SDL_MOUSEBUTTONDOWN, Screen(cells.front()))});
+    for (size_t i = 1; i < cells.size(); ++i) _game->Frame({MouseEvent(SDL_MOUSEMOTION, Screen(cells[i]))});
+    _game->Frame({MouseEvent(SDL_MOUSEBUTTONUP, Screen(cells.back()))});
+  }
+  void Click(Vector2 cell) { Drag({cell}); }
+  // A key pressed while the modifiers are held.
+  void Chord(SDL_Keycode sym, std::vector<SDL_Keycode> held) {
+    for (SDL_Keycode k : held) _game->Frame({KeyEvent(k, true)});
+    _game->Frame({KeyEvent(sym, true)});
+    _game->Frame({KeyEvent(sym, false)});
+    for (SDL_Keycode k : held) _game->Frame({KeyEvent(k, false)});
+  }
+  void ClickButton(const std::string& name) {
+    for (const GameDriver::Clickable& c : GameDriver::Clickables())
+      if (c.path.size() >= name.size() && c.path.compare(c.path.size() - name.size(), name.size(), name) == 0) {
+        _game->Tap(c.centre);
+        return;
+      }
+    ADD_FAILURE() << "no button " << name;
+  }
+  static int Count(BlockType type) {
+    int n = 0;
+    for (const auto& t : Print().tileDataList) n += t->blockType == type;
+    return n;
+  }
+  static std::string Json() { return LevelJson::Write(Print()).value_or(""); }
+
+  std::unique_ptr<GameDriver> _game;
+  std::optional<Vector2> _free;
+};
+
+TEST_F(LevelEditorTest, OpensAloneOnTheLevelWithEveryKindInThePalette) {
+  Open();
+  EXPECT_EQ(CurrentLevel::levelInfo(), LEVEL);
+  ASSERT_NE(LevelEditor::instance, nullptr);
+  EXPECT_EQ(Print().levelInfo, LEVEL);
+  EXPECT_FALSE(Print().tileDataList.empty());
+  EXPECT_EQ(Section().spawnedObjects().size(), Print().tileDataList.size());
+  int kinds = 0;
+  for (const GameDriver::Clickable& c : GameDriver::Clickables()) kinds += c.path.find("Kind:") != std::string::npos;
+  EXPECT_EQ(kinds, BlockTypes::COUNT);
+  // Editing: time stands still until a test.
+  ASSERT_NE(ShotTimeManager::instance, nullptr);
+  EXPECT_FALSE(InSceneBuilder::instance->isTesting());
+}
+
+TEST_F(LevelEditorTest, PaintingPlacesOneBlockPerCellAndAQuarterTurnEachPress) {
+  Open();
+  ClickButton("Kind:regular");
+  std::vector<Vector2> stroke;
+  for (int i = 0; i < 4; ++i) stroke.push_back(FreeCell(i));
+  size_t before = Print().tileDataList.size();
+  Drag(stroke);
+  EXPECT_EQ(Print().tileDataList.size(), before + 4);
+  for (Vector2 c : stroke) ASSERT_NE(Editor().TileAt(c, false), nullptr);
+  EXPECT_EQ(Editor().TileAt(stroke[0], false)->localRotation, 0);
+  // The same stroke again changes nothing: the cells are taken.
+  Drag(stroke);
+  EXPECT_EQ(Print().tileDataList.size(), before + 4);
+
+  GameObject* arrow = GameDriver::Find("Builder", "EditorUI");
+  (void)arrow;
+  const float expected[] = {-90, -180, -270, 0};
+  for (float angle : expected) {
+    _game->Key(KeyCode::r);
+    EXPECT_FLOAT_EQ(Editor().rotation(), angle);
+  }
+  for (const GameDriver::Clickable& c : GameDriver::Clickables())
+    if (c.path.find("Rotate") != std::string::npos) {
+      _game->Tap(c.centre);
+      EXPECT_FLOAT_EQ(Editor().rotation(), -90);
+    }
+  Click(FreeCell(0, 2));
+  ASSERT_NE(Editor().TileAt(FreeCell(0, 2), false), nullptr);
+  EXPECT_FLOAT_EQ(Editor().TileAt(FreeCell(0, 2), false)->localRotation, -90);
+}
+
+TEST_F(LevelEditorTest, TheStartFollowsADragAndStaysWhenPressedOnAnOccupiedCell) {
+  Open();
+  ASSERT_EQ(Count(BlockType::start), 1);
+  ClickButton("Kind:start");
+  std::vector<Vector2> stroke = {FreeCell(0), FreeCell(1), FreeCell(2)};
+  Drag(stroke);
+  EXPECT_EQ(Count(BlockType::start), 1);
+  TileData* start = Editor().TileAt(stroke.back(), false);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->blockType, BlockType::start);
+
+  // A press on a wall keeps the start where it was.
+  ClickButton("Kind:regular");
+  Click(FreeCell(0, 2));
+  ClickButton("Kind:start");
+  Click(FreeCell(0, 2));
+  EXPECT_EQ(Count(BlockType::start), 1);
+  EXPECT_EQ(Print().GetTileOfType(BlockType::start).get(), start);
+  EXPECT_EQ(Editor().TileAt(FreeCell(0, 2), false)->blockType, BlockType::regular);
+}
+
+TEST_F(LevelEditorTest, WaterGoesOnItsOwnLayerButNeverOnGround) {
+  Open();
+  Vector2 ground = FreeCell(0), gem = FreeCell(1), open = FreeCell(2);
+  Editor().SetBlockType(BlockType::regular);
+  Editor().ApplyAt(ground);
+  Editor().SetBlockType(BlockType::valuable);
+  Editor().ApplyAt(gem);
+  ClickButton("Kind:water");
+  size_t before = Print().tileDataList.size();
+  Drag({ground, gem, open});
+  EXPECT_EQ(Editor().TileAt(ground, true), nullptr);
+  ASSERT_NE(Editor().TileAt(gem, true), nullptr);  // a gem under water
+  ASSERT_NE(Editor().TileAt(open, true), nullptr);
+  EXPECT_EQ(Print().tileDataList.size(), before + 2);
+  Drag({open});  // water on water
+  EXPECT_EQ(Print().tileDataList.size(), before + 2);
+
+  // Erasing takes a layer at a time.
+  ClickButton("Erase");
+  Click(gem);
+  EXPECT_EQ(Editor().TileAt(gem, false), nullptr);
+  EXPECT_NE(Editor().TileAt(gem, true), nullptr);
+  ClickButton("EraseWater");
+  Drag({gem, open});
+  EXPECT_EQ(Editor().TileAt(gem, true), nullptr);
+  EXPECT_EQ(Editor().TileAt(open, true), nullptr);
+  EXPECT_NE(Editor().TileAt(ground, false), nullptr);
+}
+
+TEST_F(LevelEditorTest, UndoAndRedoOfFiveHundredRandomEditsRestoreTheBlueprintByteForByte) {
+  Open();
+  const std::string original = Json();
+  std::mt19937 rng(7);
+  Vector2 origin = FreeCell(0, -3);
+  const BlockType kinds[] = {BlockType::regular, BlockType::deadly, BlockType::start, BlockType::end,
+                             BlockType::water,   BlockType::valuable, BlockType::current, BlockType::ice};
+  int steps = 0;
+  for (int i = 0; i < 500; ++i) {
+    int tool = static_cast<int>(rng() % 10);
+    Editor().BeginStroke();
+    if (tool < 6) {
+      Editor().SetState(LevelEditor::State::block);
+      Editor().SetBlockType(kinds[rng() % 8]);
+    } else {
+      Editor().SetState(tool < 9 ? LevelEditor::State::erase : LevelEditor::State::eraseWater);
+    }
+    if (rng() % 4 == 0) Editor().Rotate90();
+    // Over the level and the free cells beside it.
+    for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
+      Editor().ApplyAt(origin + Vector2{static_cast<float>(static_cast<int>(rng() % 12) - 6),
+                                        static_cast<float>(static_cast<int>(rng() % 12) - 3)});
+    Editor().EndStroke();
+  }
+  steps = static_cast<int>(Editor().history().undoCount());
+  ASSERT_GT(steps, 200);
+  const std::string edited = Json();
+  ASSERT_NE(edited, original);
+  while (Editor().Undo()) {}
+  // Only the oldest steps beyond the history's reach stay done.
+  if (steps < static_cast<int>(EditHistory::MAX_STEPS)) EXPECT_EQ(Json(), original);
+  EXPECT_EQ(Section().spawnedObjects().size(), Print().tileDataList.size());
+  const std::string undone = Json();
+  while (Editor().Redo()) {}
+  EXPECT_EQ(Json(), edited);
+  EXPECT_EQ(Section().spawnedObjects().size(), Print().tileDataList.size());
+  while (Editor().Undo()) {}
+  EXPECT_EQ(Json(), undone);
+}
+
+TEST_F(LevelEditorTest, TheKeysUndoAndRedoAPaintedStrokeAsOneStep) {
+  Open();
+  const std::string original = Json();
+  ClickButton("Kind:deadly");
+  Drag({FreeCell(0), FreeCell(1), FreeCell(2)});
+  const std::string painted = Json();
+  ASSERT_NE(painted, original);
+  Chord(SDLK_z, {SDLK_LCTRL});
+  EXPECT_EQ(Json(), original);
+  Chord(SDLK_y, {SDLK_LCTRL});
+  EXPECT_EQ(Json(), painted);
+  Chord(SDLK_z, {SDLK_LCTRL});
+  EXPECT_EQ(Json(), original);
+  Chord(SDLK_z, {SDLK_LCTRL, SDLK_LSHIFT});
+  EXPECT_EQ(Json(), painted);
+}
+
+TEST_F(LevelEditorTest, SaveRefusesALevelWithoutGoalAndKeepsTheWork) {
+  GameDriver& game = Open();
+  std::filesystem::path file = LevelLoaderSaver::GetLevelPath(LEVEL.worldNum, LEVEL.levelNum);
+  std::string said;
+  Subscription s(LevelEditor::OnMessage, [&](const std::string& term) { said = term; });
+  ClickButton("Erase");
+  std::shared_ptr<TileData> goal = Print().GetTileOfType(BlockType::end);
+  ASSERT_NE(goal, nullptr);
+  Vector2 at = Vector2(Section().transform().position()) + goal->localPosition;
+  Click(at);
+  ASSERT_EQ(Count(BlockType::end), 0);
+  bool existed = std::filesystem::exists(file);
+  std::string before = existed ? ReadWholeFile(file).value_or("") : "";
+  Chord(SDLK_s, {SDLK_LCTRL});
+  EXPECT_EQ(said, "Editor/NeedGoal");
+  EXPECT_EQ(std::filesystem::exists(file), existed);
+  if (existed) EXPECT_EQ(ReadWholeFile(file).value_or(""), before);
+  // The work stays in the registry's blueprint.
+  EXPECT_EQ(BlueprintHolder::GetBlueprint(LEVEL).get(), &Print());
+  EXPECT_EQ(Count(BlockType::end), 0);
+
+  ClickButton("Kind:end");
+  Click(FreeCell(0));
+  ClickButton("Save");
+  EXPECT_EQ(said, "Editor/Saved");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  auto written = LevelJson::ReadBlueprint(ReadWholeFile(file).value_or(""));
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(LevelJson::Write(*written), LevelJson::Write(Print()));
+  EXPECT_FALSE(Editor().hasUnsavedChanges());
+  (void)game;
+}
+
+TEST_F(LevelEditorTest, WinningWhileTestingReturnsToEditing) {
+  GameDriver& game = Open();
+  std::vector<bool> states;
+  Subscription s(InSceneBuilder::OnChangeTestState, [&](bool t) { states.push_back(t); });
+  ClickButton("Test");
+  EXPECT_TRUE(InSceneBuilder::instance->isTesting());
+  EXPECT_FALSE(LevelEditor::instance->gameObject().activeSelf());
+  EXPECT_TRUE(std::filesystem::exists(LevelEditor::RecoveryPath()));  // autosaved on test
+  ASSERT_TRUE(game.RunUntil([] { return Bubble::instance && !Bubble::instance->isDead(); }, 300));
+  WinZone::OnWinLevel.Raise();
+  game.Frames(2);
+  EXPECT_FALSE(InSceneBuilder::instance->isTesting());
+  EXPECT_TRUE(LevelEditor::instance->gameObject().activeSelf());
+  EXPECT_TRUE(Bubble::instance->isDead());
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(GameDriver::Current(), "Builder");
+
+  // Escape stops a test, and only then leaves the editor.
+  game.Key(KeyCode::t);
+  EXPECT_TRUE(InSceneBuilder::instance->isTesting());
+  game.Key(KeyCode::escape);
+  EXPECT_FALSE(InSceneBuilder::instance->isTesting());
+  EXPECT_EQ(GameDriver::Current(), "Builder");
+  game.Key(KeyCode::escape);
+  EXPECT_TRUE(game.Settle());
+  EXPECT_NE(GameDriver::Current(), "Builder");
+  EXPECT_TRUE(GameDriver::Uncovered());
+  EXPECT_FALSE(GameDriver::Clickables().empty());
+}
+
+TEST_F(LevelEditorTest, PanAndZoomMoveTheView) {
+  GameDriver& game = Open();
+  Vector3 p0 = Cam().transform().position();
+  float size0 = Cam().orthographicSize;
+  Vector2 a{270, 600}, b{370, 600};
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, a)});
+  game.Frame({MouseEvent(SDL_MOUSEBUTTONDOWN, a, SDL_BUTTON_RIGHT)});
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, b)});
+  game.Frame({MouseEvent(SDL_MOUSEBUTTONUP, b, SDL_BUTTON_RIGHT)});
+  EXPECT_LT(Cam().transform().position().x, p0.x - 0.5f);  // the world follows the pointer
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.preciseY = 2;
+  game.Frame({wheel});
+  EXPECT_LT(Cam().orthographicSize, size0);
+}
+
+TEST_F(LevelEditorTest, UnsavedWorkIsOfferedBackAfterAnUncleanEnd) {
+  Open();
+  Editor().SetBlockType(BlockType::deadly);
+  Editor().ApplyAt(FreeCell(0));
+  Editor().ApplyAt(FreeCell(1));
+  const std::string edited = Json();
+  ASSERT_TRUE(Editor().WriteRecovery());
+  std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
+
+  // A fresh run, the registry holding the level as packaged: the offer shows and takes the input
+  // until answered.
+  _game.reset();
+  BlueprintHolder::Reset();
+  CurrentLevel::Reset();
+  GameDriver::editorLevel = LEVEL;
+  _game = std::make_unique<GameDriver>();
+  ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
+  ASSERT_EQ(LevelEditor::RecoveryLevel(), std::optional<LevelInfo>(LEVEL));
+  ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+  ASSERT_NE(InSceneBuilder::instance, nullptr);
+  ASSERT_TRUE(InSceneBuilder::instance->restorePanel->activeSelf());
+  EXPECT_FALSE(InSceneBuilder::instance->OwnsInput());
+  ClickButton("RestoreYes");
+  EXPECT_FALSE(InSceneBuilder::instance->restorePanel->activeSelf());
+  EXPECT_EQ(Json(), edited);
+}
+
+// A run killed at any moment of writing its recovery copy leaves the old copy or the new one.
+TEST_F(LevelEditorTest, AKillDuringAutosaveNeverTearsTheRecoveryFile) {
+  Open();
+  Editor().SetBlockType(BlockType::regular);
+  for (int i = 0; i < 40; ++i) Editor().ApplyAt(FreeCell(i % 8, -(i / 8)));
+  ASSERT_TRUE(Editor().WriteRecovery());
+  for (int round = 0; round < 6; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) Editor().WriteRecovery();
+    }
+    usleep(2000 + round * 1500);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(LevelEditor::RecoveryLevel().has_value()) << "round " << round;
+    EXPECT_EQ(*LevelEditor::RecoveryLevel(), LEVEL);
+  }
+  // A copy torn off midway does not stand in the way of the next one.
+  ASSERT_TRUE(Editor().WriteRecovery());
+  EXPECT_TRUE(LevelEditor::RecoveryLevel().has_value());
+}
+
+}  // namespace
