@@ -10,6 +10,7 @@ packages=(
   fonts-comfortaa
   python3 python3-jsonschema
   appstream desktop-file-utils
+  xvfb xdotool
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>  // the types of the error handlers only: the library is SDL's
+#include <dlfcn.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -146,6 +149,9 @@ struct Window {
   SDL_Window* window = nullptr;
 };
 
+// Set while a run is on: ends it when its display is lost.
+std::function<void()> g_displayLost;
+
 // Reads the window's size and density; a replay keeps its own density and maps its pixels onto
 // the window's points.
 void UpdateScreen(SDL_Window* window, RunTools& tools) {
@@ -214,6 +220,47 @@ void WaitForTargetFrameRate(Uint64 frameStart) {
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
+// Xlib ends the process with exit code 1 when the connection to the X server breaks (the server
+// going down, a killed compositor, xkill); it calls this first, and this does not return.
+int HandleDisplayLost(Display*) {
+  if (g_displayLost) g_displayLost();
+  std::_Exit(0);
+}
+
+// The window destroyed from outside (the X server's close): Xlib's default answer to the requests
+// that then fail is to print them and exit with 1. The game closes as from the close button instead,
+// and what fails while it closes is the gone window's and is let be.
+XErrorHandler g_previousErrorHandler = nullptr;
+bool g_windowLost = false;
+int HandleXError(Display* display, XErrorEvent* error) {
+  if (!g_windowLost && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    g_windowLost = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  if (g_windowLost) return 0;
+  return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
+// Where SDL draws through X11, the game hears of the window or the display going away instead of
+// being ended by it. Looked up in the X library SDL has loaded, so that the game does not link it.
+void WatchForDisplayLoss() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(&HandleDisplayLost);
+  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
+    g_windowLost = false;
+    XErrorHandler previous = set(&HandleXError);
+    if (previous != &HandleXError) g_previousErrorHandler = previous;
+  }
+  dlclose(x11);  // SDL keeps it loaded
+}
+
 int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "mulloop: no display available (%s); use --headless to run without a window\n",
@@ -243,6 +290,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
     SDL_Quit();
     return 1;
   }
+  WatchForDisplayLoss();
   // The desktop's task bar and window switcher show the game's own face.
   if (SDL_Surface* icon = IMG_Load((engine::Paths::AssetsDir() / "Icons" / "mulloop.svg").c_str())) {
     SDL_SetWindowIcon(w.window, icon);
@@ -284,6 +332,12 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       engine::Graphics::RenderFrame(backend);
       SDL_RenderPresent(renderer);
       WaitForTargetFrameRate(now);
+    }
+    // The window went from outside: the run ends as from the close button, and the teardown, all
+    // requests about the gone window, is left out.
+    if (g_windowLost && g_displayLost) {
+      tools.Detach();
+      g_displayLost();
     }
     // The last frame's picture, drawn again from the same state: presenting left the back buffer undefined.
     if (!options.screenshot.empty() && !engine::Graphics::SaveScreenshot(options.screenshot)) code = 1;
@@ -531,28 +585,42 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
     tools.runStart->playType = options.playType.value_or(PlayType::story);
   }
 
+  // What ends a run whatever ends it: the report, the recording.
+  auto finishRun = [&](int code) {
+    if (report) {
+      // A whole run's input running out leaves its level as a quit one.
+      bool timedOut = tools.player && tools.player->outcome() == ReplayPlayer::Outcome::timeout;
+      report->Finish(timedOut ? "timeout" : "quit");
+    }
+    if (tools.recorder) {
+      std::string error;
+      if (!tools.recorder->Save(tools.recordPath, &error)) {
+        engine::LogError(error);
+        code = 1;
+      }
+    }
+    if (report) {
+      std::string error;
+      if (!report->Write(options.report, &error)) {
+        engine::LogError(error);
+        code = 1;
+      }
+    }
+    return code;
+  };
+  // The window gone with its display: a quit as from the close button, without the teardown that
+  // would talk to the display. Settings and progress are already on disk (written through).
+  g_displayLost = [&] {
+    int code = finishRun(0);
+    RemoveScratch(tools);
+    std::fflush(nullptr);
+    std::_Exit(code);
+  };
+
   InitializeGame(options, argv0);
   int code = options.headless ? RunHeadless(options, tools) : RunWindowed(options, tools);
-
-  if (report) {
-    // A whole run's input running out leaves its level as a quit one.
-    bool timedOut = tools.player && tools.player->outcome() == ReplayPlayer::Outcome::timeout;
-    report->Finish(timedOut ? "timeout" : "quit");
-  }
-  if (tools.recorder) {
-    std::string error;
-    if (!tools.recorder->Save(tools.recordPath, &error)) {
-      engine::LogError(error);
-      code = 1;
-    }
-  }
-  if (report) {
-    std::string error;
-    if (!report->Write(options.report, &error)) {
-      engine::LogError(error);
-      code = 1;
-    }
-  }
+  g_displayLost = nullptr;
+  code = finishRun(code);
   ShutdownGame();
   RemoveScratch(tools);
   return code;
