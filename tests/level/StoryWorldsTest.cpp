@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The drawn story worlds, sixteen levels each.
-const std::vector<int> WORLDS = {1, 2};
+const std::vector<int> WORLDS = {1, 2, 3};
 constexpr int LEVELS = 16;
 constexpr int WIDTH = 11;  // the camera shows 11.5 cells across
 constexpr int MIN_HEIGHT = 16;
