@@ -343,6 +343,33 @@ TEST_F(SettingsPanelGameTest, ThePrivacyButtonOpensTheShippedPageOrWithShiftFlip
   }
   Key(SDLK_LSHIFT, false);
   EXPECT_EQ(opened.size(), 1u);
+
+  // Three fingers held on the panel while a fourth taps the button flip it too.
+  auto finger = [&](Uint32 type, SDL_FingerID id, Vector2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = at.x / WIDTH;
+    e.tfinger.y = at.y / HEIGHT;
+    e.tfinger.pressure = 1;
+    loop.Queue(e);
+  };
+  GameObject* title = Find("Title", "Settings");
+  ASSERT_NE(title, nullptr);
+  Vector2 hold = WindowPoint(*title);
+  for (SDL_FingerID id : {1, 2, 3}) finger(SDL_FINGERDOWN, id, {hold.x - 120 + 60.0f * static_cast<float>(id), hold.y});
+  Frames(2);
+  Vector2 button = WindowPoint(*Find("Settings/Privacy", "Settings"));
+  finger(SDL_FINGERDOWN, 4, button);
+  Frames(1);
+  finger(SDL_FINGERUP, 4, button);
+  Frames(1);
+  EXPECT_EQ(StoredSettings::GetInt("FacebookOptOut", -1), 1);
+  for (SDL_FingerID id : {1, 2, 3}) finger(SDL_FINGERUP, id, {hold.x - 120 + 60.0f * static_cast<float>(id), hold.y});
+  Frames(2);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(Current(), "Settings");  // the held fingers closed nothing
   PrivacyPolicyButton::openUrl = nullptr;
 }
 
