@@ -18,6 +18,7 @@
 #include "menus/LevelButtonSpawner.h"
 #include "menus/LevelInfoDisplay.h"
 #include "menus/MenuArt.h"
+#include "menus/MenuOverlay.h"
 #include "menus/MenuWidgets.h"
 #include "menus/Selector.h"
 #include "menus/SwipeWorlds.h"
@@ -123,6 +124,7 @@ LevelButtonSpawner* CreateWorldPage(RectTransform* row) {
   titleRect->SetPivot({0.5f, 1});
   titleRect->SetSizeDelta({-2 * PAGE_INSET, PAGE_TITLE});
   titleRect->SetAnchoredPosition({0, -10});
+  title->gameObject().AddComponent<WorldImage>();
 
   RectTransform* viewport = RectTransform::Create("Viewport", &page->transform());
   viewport->Stretch({PAGE_INSET, 16}, {PAGE_INSET, PAGE_TITLE});

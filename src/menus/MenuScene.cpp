@@ -20,6 +20,7 @@
 #include "menus/Echelon.h"
 #include "menus/InSceneMenu.h"
 #include "menus/MenuArt.h"
+#include "menus/MenuOverlay.h"
 #include "menus/MenuWidgets.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/SettingsPanel.h"
@@ -189,6 +190,7 @@ Echelon* BuildPlayPage(RectTransform* parent) {
   ui::Image* glass = MenuWidgets::Picture(glassRect, GameArt::BubbleSprite(), Color::FromRGB(0xBDE7FF));
   Button* play = PageButton(p.rt, "Menu/Play", -380, {700, 190});
   play->gameObject().SetName("Play");
+  play->gameObject().AddComponent<PlayArrowPulse>()->pulseAmp = 0.04f;
   auto [left, right] = Swipers(p.rt);
   LinkPage({play}, left, right);
   auto* e = p.rt->gameObject().AddComponent<GameEchelon>();
@@ -291,6 +293,13 @@ void MenuScene::Build(Scene&) {
   ScreenFrame frame = ScreenLayout::CreateFrame("Menu");
   RectTransform* content = frame.content;
 
+  // The tint that deepens away from the play page, under everything else.
+  RectTransform* overlayRect = RectTransform::Create("Overlay", &content->transform());
+  overlayRect->Stretch();
+  auto* overlayImage = overlayRect->gameObject().AddComponent<ui::Image>();
+  overlayImage->raycastTarget = false;
+  overlayImage->SetColor(Color::clear());
+
   RectTransform* pagesArea = RectTransform::Create("Pages", &content->transform());
   pagesArea->Stretch({0, STRIP_HEIGHT}, {0, 0});
   pagesArea->gameObject().AddComponent<RectMask2D>();
@@ -318,6 +327,9 @@ void MenuScene::Build(Scene&) {
       {"Menu/Credits", MenuArt::Icon("tile_credits"), BuildCreditsPage, true, nullptr},
   };
   swipe->scrollWheelTilePlacer = placer;
+  auto* overlay = overlayRect->gameObject().AddComponent<MenuOverlay>();
+  overlay->swipeMenus = swipe;
+  overlay->image = overlayImage;
   row->gameObject().SetActive(true);
 
   // The strip and the pages are built once the column knows its width.

@@ -378,3 +378,28 @@ TEST_F(MainMenuTest, TheFocusFrameGlidesToTheFocusForKeysAndStaysHiddenForTheMou
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheTintDeepensAwayFromThePlayPage) {
+  OpenMenu();
+  ui::Image* tint = FindIn("Menu", "Overlay")->GetComponent<ui::Image>();
+  Frames(2);
+  EXPECT_NEAR(tint->color().a, 0, 0.01f);
+  const struct {
+    int tile;
+    float alpha;
+  } cases[] = {{1, 0.18f}, {0, 0.18f}, {3, 0.18f}, {2, 0}};
+  for (const auto& c : cases) {
+    placer->ScrollToTile(c.tile);
+    ASSERT_TRUE(SettlePager());
+    Frames(2);
+    EXPECT_NEAR(tint->color().a, c.alpha, 0.01f) << c.tile;
+  }
+  // Half-way between two pages, half the tint.
+  pager->GetComponent<ui::RectTransform>()->SetAnchoredPosition({-1.5f * pager->xIntervals, 0});
+  Frame();
+  EXPECT_NEAR(tint->color().a, 0.09f, 0.01f);
+}
+
+}  // namespace
