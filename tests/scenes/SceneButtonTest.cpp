@@ -243,3 +243,48 @@ TEST_F(SceneButtonTest, GoingUpTwoLevelsBacksOutInOneOperation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen under the current one, or kept loaded while hidden, leaves the keys and pad buttons to
+// the screen on top; its buttons answer again once it is on top itself.
+TEST_F(SceneButtonTest, OnlyTheCurrentScenesButtonsAnswerKeysAndButtons) {
+  ASSERT_TRUE(LoadAndFinish(a));
+  SceneButton* underneath = MakeButton(nullptr);  // built into A, the active scene
+  underneath->goUpSceneHierarchy = 1;
+  underneath->triggerOnEscape = true;
+  underneath->triggerOnButton = std::string("B");
+  ASSERT_TRUE(LoadAndFinish(b));
+  EXPECT_FALSE(underneath->AnswersNow());
+  PressKey(KeyCode::escape);
+  EXPECT_FALSE(SceneLoader::instance->isWorking());
+  PressKey(KeyCode::backspace);  // the pad's "B" on a keyboard
+  EXPECT_FALSE(SceneLoader::instance->isWorking());
+  underneath->GetComponent<ui::Button>()->Press();
+  EXPECT_FALSE(SceneLoader::instance->isWorking());
+  EXPECT_EQ(Current(), "B");
+
+  // Back in A, the same key goes up from A.
+  SceneLoader::instance->Back(false);
+  ASSERT_TRUE(Finish());
+  ASSERT_EQ(Current(), "A");
+  EXPECT_TRUE(underneath->AnswersNow());
+  PressKey(KeyCode::escape);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Current(), "Root");
+}
+
+// Asking for the scene one is in loads nothing: a cover put up for it would never be lifted.
+TEST_F(SceneButtonTest, OpeningTheCurrentSceneDoesNotCoverTheScreen) {
+  ASSERT_TRUE(LoadAndFinish(a));
+  SceneButton* again = MakeButton(a);
+  again->doTransition = true;
+  again->Click();
+  ASSERT_TRUE(Finish());
+  Frames(40);
+  EXPECT_EQ(Current(), "A");
+  EXPECT_FALSE(TransitionCanvas::instance->isActive());
+  EXPECT_FALSE(TransitionCanvas::instance->isWorking());
+}
+
+}  // namespace

@@ -320,3 +320,37 @@ TEST_F(SceneTreeTest, StartUpAdoptsScenesOpenedWithTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The root shows nothing: a way back that ends there goes on to the home screen, under the cover
+// it put up; a screen whose parent did not step aside gets the cover lifted over that parent.
+TEST_F(SceneTreeTest, WaysBackEndOnAShownScreen) {
+  const SceneSO* home = Add("Home", UnloadStrategy::unload, SubsceneStrategy::hide);
+  const SceneSO* level = Add("Level");
+  const SceneSO* over = Add("Over");
+  BuildRoot(true);
+  SceneLoader::instance->homeSceneSO = home;
+
+  // A level opened straight under the root, then backed out of: the home screen follows.
+  ASSERT_TRUE(LoadAndFinish(level));
+  SceneLoader::instance->Back(true);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Current(), "Home");
+  EXPECT_EQ(SceneBehaviour::current()->superSceneBehaviour(), SceneBehaviour::Find("Root"));
+  EXPECT_TRUE(TransitionCanvas::instance->isActive()) << "the home screen's own controller lifts it";
+
+  // Level under Home, a screen over the level with a cover for the way back: the level stays
+  // shown under its screen, so the loader lifts the cover itself.
+  TransitionCanvas::instance->ActivateTransition(false, false);
+  Frames(40);
+  ASSERT_TRUE(LoadAndFinish(level));
+  ASSERT_TRUE(LoadAndFinish(over));
+  SceneLoader::instance->Back(true);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Current(), "Level");
+  ASSERT_TRUE(RunUntil([] { return !TransitionCanvas::instance->isWorking(); }, 200));
+  EXPECT_FALSE(TransitionCanvas::instance->isActive());
+}
+
+}  // namespace
