@@ -12,6 +12,7 @@
 #include "platform/Audio.h"
 #include "platform/LocalizationManager.h"
 #include "play/CurrentLevel.h"
+#include "play/LevelPar.h"
 #include "play/StatsRecorder.h"
 #include "play/TimerManager.h"
 
@@ -83,8 +84,14 @@ void CompletionStatsDisplay::ShowTexts() {
   if (ui::Text* t = realTimeText.Get())
     t->SetText(FormatStat(format, TimerManager::TimeToStringShort(_currentStats.realtime), bestFontSize,
                           TimerManager::TimeToStringShort(_bestStats.realtime)));
-  if (ui::Text* t = jumpText.Get())
-    t->SetText(FormatStat(format, std::to_string(_currentStats.jumps), bestFontSize, std::to_string(_bestStats.jumps)));
+  if (ui::Text* t = jumpText.Get()) {
+    std::string shots =
+        FormatStat(format, std::to_string(_currentStats.jumps), bestFontSize, std::to_string(_bestStats.jumps));
+    // The solver's fewest shots, for a story level that ships one.
+    if (std::optional<int> par = LevelPar::Shots(CurrentLevel::levelInfo()))
+      shots += " " + FormatStat(LocalizationManager::Translate(PAR_TERM), std::to_string(*par), bestFontSize, "");
+    t->SetText(shots);
+  }
 }
 
 void CompletionStatsDisplay::DoStats() {

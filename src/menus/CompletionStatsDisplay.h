@@ -27,6 +27,8 @@ class CompletionStatsDisplay : public engine::Behaviour {
   static constexpr int BEST_FONT_SIZE = 60;
   // {0} this run, {1} the best's size, {2} the best; a term, so a language may reorder it.
   static constexpr const char* FORMAT_TERM = "Complete/Stat";
+  // {0} the level's par, {1} its size; shown after the shots when the level has a par.
+  static constexpr const char* PAR_TERM = "Complete/Par";
   static constexpr float REVEAL_WAIT = 0.18f;
   static constexpr float CHALLENGE_WAIT = 0.2f;
   static constexpr float POP_SCALE = 1.6f;

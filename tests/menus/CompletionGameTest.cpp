@@ -68,8 +68,9 @@ TEST_F(CompletionGameTest, AFirstWinShowsEveryMarkAndTheRichTextStats) {
   const std::string time = TimerManager::TimeToStringShort(run.time);
   EXPECT_EQ(d->timeText->text(),
             time + "<color=#53B2FF> /</color> <size=60><color=#FDF992>" + time + "</color></size>");
+  // Level 1:0's par is one shot.
   EXPECT_EQ(d->jumpText->text(), std::to_string(run.jumps) + "<color=#53B2FF> /</color> <size=60><color=#FDF992>" +
-                                     std::to_string(run.jumps) + "</color></size>");
+                                     std::to_string(run.jumps) + "</color></size> <size=60><color=#53B2FF>par 1</color></size>");
   EXPECT_TRUE(Shown(d->realtimeImage.Get()));
   EXPECT_EQ(d->realtimeImage->sprite, d->bestRealtimeSprite);
   EXPECT_TRUE(Shown(d->jumpImage.Get()));  // fewer than the fresh 999
