@@ -38,6 +38,7 @@ float SwipeMenus::WorldScale() const {
 
 void SwipeMenus::Init(float width, int pages) {
   xIntervals = width;
+  _pages = pages;
   // The row spans from the first page's place to the last one's: x runs from -its width to 0.
   rt()->SetSizeDelta({width * static_cast<float>(std::max(pages - 1, 0)), rt()->sizeDelta().y});
   _targetPosition = {-xIntervals * static_cast<float>(startPosition), 0};
@@ -46,7 +47,29 @@ void SwipeMenus::Init(float width, int pages) {
   _transitionPosition = _targetPosition.x / xIntervals;
 }
 
+// A window resized: the pages take the new visible width and the pager keeps its page.
+void SwipeMenus::FollowWidth() {
+  RectTransform* area = wideScreenToggle.Get();
+  ScrollWheelTilePlacer* placer = scrollWheelTilePlacer.Get();
+  if (!area || !placer || _pages <= 0) return;
+  float width = area->rect().width;
+  if (width <= 1 || std::abs(width - xIntervals) < 0.5f) return;
+  float page = std::nearbyint(-_targetPosition.x / xIntervals);
+  float offset = rt()->anchoredPosition().x / xIntervals;
+  xIntervals = width;
+  rt()->SetSizeDelta({width * static_cast<float>(_pages - 1), rt()->sizeDelta().y});
+  int i = 0;
+  for (const Ref<ScrollWheelTile>& t : placer->tiles())
+    if (ScrollWheelTile* tile = t.Get(); tile && tile->echelon()) {
+      tile->echelon()->Init(width);
+      tile->echelon()->GetComponent<RectTransform>()->SetAnchoredPosition({width * static_cast<float>(i++), 0});
+    }
+  _targetPosition = {-page * width, _targetPosition.y};
+  rt()->SetAnchoredPosition({offset * width, rt()->anchoredPosition().y});
+}
+
 void SwipeMenus::Update() {
+  FollowWidth();
   switch (_state) {
     case State::inMotion: {
       Vector2 p = rt()->anchoredPosition();

@@ -59,6 +59,8 @@ class SwipeMenus : public engine::ui::UIBehaviour,
  private:
   engine::ui::RectTransform* rt() const;
   float WorldScale() const;
+  void FollowWidth();
+  int _pages = 0;
 
   float _transitionPosition = 0;
   State _state = State::relaxed;

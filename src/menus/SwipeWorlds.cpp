@@ -33,7 +33,14 @@ float SwipeWorlds::WorldScale() const {
 void SwipeWorlds::UpdateWidth() {
   if (RectTransform* area = wideScreenToggle.Get()) {
     float w = area->rect().width;
-    if (w > 1) _xIntervals = w;
+    if (w > 1 && std::abs(w - _xIntervals) > 0.5f) {
+      // A resized window: the row keeps its page.
+      float k = w / _xIntervals;
+      Vector2 p = rt()->anchoredPosition();
+      rt()->SetAnchoredPosition({p.x * k, p.y});
+      _targetPosition.x *= k;
+      _xIntervals = w;
+    }
   }
   float x = rt()->anchoredPosition().x;
   _positionCount = static_cast<int>(std::lround(rt()->rect().width / _xIntervals));

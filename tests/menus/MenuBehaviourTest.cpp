@@ -403,3 +403,23 @@ TEST_F(MainMenuTest, TheTintDeepensAwayFromThePlayPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, AResizedWindowKeepsThePageAndItsWidth) {
+  OpenMenu();
+  float before = pager->xIntervals;
+  SetScreen(720, 960);
+  Frames(30);
+  GameObject* column = FindIn("Menu", "Column");
+  float width = column->GetComponent<ui::RectTransform>()->rect().width;
+  EXPECT_GT(width, before + 100);
+  EXPECT_NEAR(pager->xIntervals, width, 0.5f);
+  EXPECT_EQ(placer->GetCurrentTile(), 2);
+  EXPECT_NEAR(pager->transitionPosition(), -2, 0.01f);
+  // The play page fills the column again: its button sits in the middle.
+  Rect play = FindIn("Menu", "Play")->GetComponent<ui::RectTransform>()->screenRect();
+  EXPECT_NEAR(play.x + play.width / 2, Screen::width() / 2.0f, 2);
+}
+
+}  // namespace
