@@ -13,6 +13,7 @@
 #include "engine/storage/Paths.h"
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
+#include "level/LevelChecker.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelJson.h"
 #include "level/LevelSection.h"
@@ -207,14 +208,22 @@ bool LevelEditor::Redo() {
 bool LevelEditor::SaveToFile() {
   LevelSection* s = section();
   if (!s || !s->blueprint) return false;
-  int starts = 0, goals = 0;
-  for (const auto& tile : s->blueprint->tileDataList) {
-    starts += tile && tile->blockType == BlockType::start;
-    goals += tile && tile->blockType == BlockType::end;
+  // What the level checker calls broken is not written; the work stays in the registry's
+  // blueprint, and the designer hears why.
+  if (!LevelChecker::CheckContent(*s->blueprint).empty()) {
+    int starts = 0, goals = 0;
+    for (const auto& tile : s->blueprint->tileDataList) {
+      starts += tile && tile->blockType == BlockType::start;
+      goals += tile && tile->blockType == BlockType::end;
+    }
+    const char* why = starts == 0   ? "Editor/NeedStart"
+                      : starts > 1  ? "Editor/OneStart"
+                      : goals == 0  ? "Editor/NeedGoal"
+                      : goals > 1   ? "Editor/OneGoal"
+                                    : "Editor/NeedGems";
+    OnMessage.Raise(why);
+    return false;
   }
-  // A level nobody can play is not written; the work stays in the registry's blueprint.
-  if (starts == 0) { OnMessage.Raise("Editor/NeedStart"); return false; }
-  if (goals == 0) { OnMessage.Raise("Editor/NeedGoal"); return false; }
   if (!s->blueprint->SaveToFile()) { OnMessage.Raise("Editor/SaveFailed"); return false; }
   _dirty = false;
   DiscardRecovery();

@@ -1,5 +1,8 @@
 #include "level/LevelChecker.h"
 
+#include "editor/LevelEditor.h"
+#include "engine/storage/StoredSettings.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -61,6 +64,10 @@ void CheckWorldPackInfo(const std::optional<std::string>& text, const std::strin
   std::optional<WorldPackInfo> info = LevelJson::ReadWorldPackInfo(*text, &error);
   if (!info) problems.push_back({file, "", "bad world pack info: " + error});
   else if (info->modified <= 0) problems.push_back({file, "", "world pack info has no modification time"});
+}
+
+bool IsDataDirFile(const std::string& name) {
+  return name == engine::StoredSettings::FILE_NAME || name == "progress.json" || name == LevelEditor::RECOVERY_FILE;
 }
 
 // "World007" -> 7; -1 for any other name.
@@ -168,7 +175,10 @@ std::vector<LevelChecker::Problem> LevelChecker::CheckDirectory(const fs::path& 
     fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
       std::error_code typeError;
-      if (it->is_regular_file(typeError) && it->path().extension() == ".json") files.push_back(it->path());
+      if (!it->is_regular_file(typeError) || it->path().extension() != ".json") continue;
+      // A user data dir also holds the game's own files beside the level folders.
+      if (it.depth() == 0 && IsDataDirFile(it->path().filename().string())) continue;
+      files.push_back(it->path());
     }
     if (ec) problems.push_back({dir.string(), "", "cannot list: " + ec.message()});
   }

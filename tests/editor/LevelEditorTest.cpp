@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <sstream>
 
 #include "bubble/Bubble.h"
 #include "bubble/ShotTimeManager.h"
@@ -15,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
@@ -149,6 +151,13 @@ class LevelEditorTest : public ::testing::Test {
     int n = 0;
     for (const auto& t : Print().tileDataList) n += t->blockType == type;
     return n;
+  }
+  // With MULLOOP_SCENE_SHOTS=<dir>, what the screen shows now, for looking at.
+  static void MaybeSaveShot(const std::string& name) {
+    const char* d = std::getenv("MULLOOP_SCENE_SHOTS");
+    if (!d || !*d) return;
+    std::filesystem::create_directories(d);
+    Graphics::SaveScreenshot((std::filesystem::path(d) / (name + ".png")).string());
   }
   static std::string Json() { return LevelJson::Write(Print()).value_or(""); }
 
@@ -439,6 +448,62 @@ TEST_F(LevelEditorTest, AKillDuringAutosaveNeverTearsTheRecoveryFile) {
   // A copy torn off midway does not stand in the way of the next one.
   ASSERT_TRUE(Editor().WriteRecovery());
   EXPECT_TRUE(LevelEditor::RecoveryLevel().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// A designer's whole session: opens the editor, draws a small room with walls, moves the start
+// onto its floor and puts the goal above it, tests it, wins with a real shot, and saves; the level
+// checker then passes the user data dir.
+TEST_F(LevelEditorTest, ADesignerDrawsTestsWinsAndSavesALevel) {
+  GameDriver& game = Open();
+  // The room: a floor of five walls, a wall on each side.
+  Vector2 floor = FreeCell(0, -4);
+  ClickButton("Kind:regular");
+  std::vector<Vector2> walls;
+  for (int x = 0; x < 5; ++x) walls.push_back(floor + Vector2{static_cast<float>(x), 0});
+  for (int y = 1; y < 6; ++y) walls.push_back(floor + Vector2{4, static_cast<float>(y)});
+  Drag(walls);
+  std::vector<Vector2> left;
+  for (int y = 1; y < 6; ++y) left.push_back(floor + Vector2{0, static_cast<float>(y)});
+  Drag(left);
+  Vector2 start = floor + Vector2{2, 1}, goal = floor + Vector2{2, 4};
+  ClickButton("Kind:start");
+  Click(start);
+  ClickButton("Kind:end");
+  Click(goal);
+  ASSERT_EQ(Count(BlockType::start), 1);
+  ASSERT_EQ(Count(BlockType::end), 1);
+  ASSERT_EQ(Editor().TileAt(start, false)->blockType, BlockType::start);
+  ASSERT_EQ(Editor().TileAt(goal, false)->blockType, BlockType::end);
+  MaybeSaveShot("editor");
+
+  bool won = false;
+  Subscription onWin(WinZone::OnWinLevel, [&] { won = true; });
+  ClickButton("Test");
+  ASSERT_TRUE(InSceneBuilder::instance->isTesting());
+  ASSERT_TRUE(game.RunUntil([] { return Bubble::instance && !Bubble::instance->isDead(); }, 300));
+  game.Frames(30);
+  // Aim: a drag straight up, and the bubble flies up into the goal.
+  Vector2 from{Screen::width() * 0.5f, Screen::height() * 0.5f};
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, from)});
+  game.Frame({MouseEvent(SDL_MOUSEBUTTONDOWN, from)});
+  for (int i = 1; i <= 10; ++i) game.Frame({MouseEvent(SDL_MOUSEMOTION, from + Vector2{0, 15.0f * i})});
+  game.Frame({MouseEvent(SDL_MOUSEBUTTONUP, from + Vector2{0, 150})});
+  game.Frames(8);
+  MaybeSaveShot("editor-testing");
+  ASSERT_TRUE(game.RunUntil([&] { return won; }, 600));
+  ASSERT_TRUE(game.RunUntil([] { return !InSceneBuilder::instance->isTesting(); }, 120));
+  EXPECT_TRUE(LevelEditor::instance->gameObject().activeSelf());
+
+  std::string said;
+  Subscription s(LevelEditor::OnMessage, [&](const std::string& term) { said = term; });
+  Chord(SDLK_s, {SDLK_LCTRL});
+  EXPECT_EQ(said, "Editor/Saved");
+  std::ostringstream out;
+  EXPECT_EQ(LevelChecker::Run(Paths::UserDataDir(), out), 0) << out.str();
 }
 
 }  // namespace

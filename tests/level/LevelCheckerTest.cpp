@@ -112,3 +112,25 @@ TEST_F(LevelCheckerTest, ADirectoryThatIsNotOneIsNamedWithExitCodeTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own files beside the level folders of a user data dir are not levels; a file of
+// the same name inside a world folder still is checked.
+TEST_F(LevelCheckerTest, TheGamesOwnFilesInAUserDataDirAreNotLevels) {
+  WriteUserLevel(1, 0, Good({1, 0}));
+  userData.Write("settings.json", "{\"language\":\"de\"}");
+  userData.Write("progress.json", "{}");
+  userData.Write("editor_recovery.json", "{\"world\":1,\"level\":0,\"blueprint\":\"\"}");
+  userData.Write("World001/settings.json", "{}");
+  int exitCode = -1;
+  std::string text = Lines(&exitCode, userData.path());
+  std::string root = userData.path().string();
+  EXPECT_EQ(text, root + "/World001/settings.json: level 0/0: no start\n" + root +
+                      "/World001/settings.json: level 0/0: no goal\n" + root +
+                      "/World001/settings.json: level 0/0: 0 gems, not 3\n"
+                      "Checked 2 levels: 3 problems\n");
+  EXPECT_EQ(exitCode, 1);
+}
+
+}  // namespace
