@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "level/BlockType.h"
+#include "level/LevelChecker.h"
 #include "level/LevelInfo.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class LevelEditor : public engine::Behaviour {
   static inline engine::Event<const std::string&> OnMessage;
 
   static constexpr float AUTOSAVE_INTERVAL = 30;  // unscaled seconds between recovery copies
-  static constexpr const char* RECOVERY_FILE = "editor_recovery.json";
+  static constexpr const char* RECOVERY_FILE = LevelChecker::EDITOR_RECOVERY_FILE;
   static constexpr float MIN_ZOOM = 2, MAX_ZOOM = 30;
   static constexpr float ZOOM_STEP = 1.15f;
 

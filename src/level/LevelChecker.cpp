@@ -1,8 +1,5 @@
 #include "level/LevelChecker.h"
 
-#include "editor/LevelEditor.h"
-#include "engine/storage/StoredSettings.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -12,6 +9,7 @@
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
+#include "engine/storage/StoredSettings.h"
 #include "level/Blueprint.h"
 #include "level/LevelJson.h"
 #include "level/LevelLoaderSaver.h"
@@ -67,7 +65,7 @@ void CheckWorldPackInfo(const std::optional<std::string>& text, const std::strin
 }
 
 bool IsDataDirFile(const std::string& name) {
-  return name == engine::StoredSettings::FILE_NAME || name == "progress.json" || name == LevelEditor::RECOVERY_FILE;
+  return name == engine::StoredSettings::FILE_NAME || name == "progress.json" || name == LevelChecker::EDITOR_RECOVERY_FILE;
 }
 
 // "World007" -> 7; -1 for any other name.

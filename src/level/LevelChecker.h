@@ -29,4 +29,6 @@ class LevelChecker {
   static std::vector<Problem> CheckDirectory(const std::filesystem::path& dir, int* levelsChecked = nullptr);
 
   static constexpr int GEMS_PER_LEVEL = 3;
+  // The level editor's copy of unsaved work, at the top of the user data dir: not a level.
+  static constexpr const char* EDITOR_RECOVERY_FILE = "editor_recovery.json";
 };
