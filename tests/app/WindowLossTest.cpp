@@ -45,7 +45,7 @@ TEST_P(WindowLossTest, TheGameQuitsAsFromItsCloseButton) {
          << "for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done\n"
          << "export DISPLAY=:$(cat display) SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy\n"
          << "'" << game.string() << "' --data-dir data --report report.json --window 360x640 >output 2>&1 & G=$!\n"
-         << "W=$(timeout 30 xdotool search --sync --name Mulloop | head -1)\n"
+         << "W=$(timeout 30 xdotool search --sync --onlyvisible --name Mulloop | head -1)\n"
          << "sleep 1\n"  // a few frames in
          << GetParam().how << "\n"
          << "for i in $(seq 300); do kill -0 $G 2>/dev/null || break; sleep 0.1; done\n"
@@ -56,9 +56,9 @@ TEST_P(WindowLossTest, TheGameQuitsAsFromItsCloseButton) {
   ASSERT_EQ(std::system(("bash '" + d + "/run.sh' >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(dir.Read("status"), "0\n");
   EXPECT_EQ(dir.Read("output"), "");
-  // The report is written at the end of an orderly run only.
+  // The report is written at the end of an orderly run only (however far a slow start had come).
   std::string report = dir.Read("report.json");
-  EXPECT_NE(report.find("\"Splash\""), std::string::npos) << "no report of the run: " << report;
+  EXPECT_NE(report.find("\"scenes\""), std::string::npos) << "no report of the run: " << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WindowLossTest,
