@@ -137,6 +137,7 @@ LevelButtonSpawner* CreateWorldPage(RectTransform* row) {
   list->viewport = viewport;
   list->controllerScrollSpeed = 10;
   page->gameObject().AddComponent<VerticalScrollableInView>()->verticalScrollable = list;
+  page->gameObject().AddComponent<VerticalScrollableCurrentClick>()->verticalScrollable = list;
 
   auto* spawner = page->gameObject().AddComponent<LevelButtonSpawner>();
   spawner->buttonPrefab = CreateLevelButton;
