@@ -7,7 +7,10 @@
 #include "characters/EmojiContainer.h"
 #include "characters/EmojiSequenceSetSO.h"
 #include "characters/ExtraSpitAnimation.h"
+#include "characters/Eye.h"
 #include "characters/Face.h"
+#include "characters/FollowBubble.h"
+#include "characters/LookAfterBubble.h"
 #include "characters/MullooperAnimation.h"
 #include "characters/MullooperAnimationController.h"
 #include "characters/MullooperController.h"
@@ -36,7 +39,6 @@ namespace {
 
 constexpr const char* BODY = "Body";
 constexpr const char* FACE_POSE = "face";
-constexpr const char* BLINK = "blink";
 constexpr int IDLE_FACE = static_cast<int>(ExpressionType::idle);
 constexpr float REACTION_FADE = 0.15f;
 
@@ -54,16 +56,13 @@ struct BodyMotion {
   Keys y, rotation, scaleX, scaleY;
 };
 
-AnimationClip Clip(const char* name, float length, bool loop, const BodyMotion& m, int face,
-                   std::vector<std::pair<float, int>> blinks = {}) {
+AnimationClip Clip(const char* name, float length, bool loop, const BodyMotion& m, int face) {
   AnimationClip c(name, length, loop);
   c.SetCurve(BODY, AnimationProperty::POSITION_Y, Curve(m.y));
   c.SetCurve(BODY, AnimationProperty::ROTATION, Curve(m.rotation));
   c.SetCurve(BODY, AnimationProperty::SCALE_X, Curve(m.scaleX));
   c.SetCurve(BODY, AnimationProperty::SCALE_Y, Curve(m.scaleY));
   c.SetIntKeys(FACE_POSE, {{0.0f, face}});
-  if (blinks.empty()) blinks = {{0.0f, 0}};
-  c.SetIntKeys(BLINK, std::move(blinks));
   return c;
 }
 
@@ -75,14 +74,14 @@ std::shared_ptr<engine::AnimatorController> BuildAnimations() {
                                     {{0, -1.5f}, {1.2f, 1.5f}, {2.4f, -1.5f}},
                                     {{0, 1}, {1.2f, 0.97f}, {2.4f, 1}},
                                     {{0, 1}, {1.2f, 1.04f}, {2.4f, 1}}},
-                                   IDLE_FACE, {{0, 0}, {1.7f, 1}, {1.84f, 0}});
+                                   IDLE_FACE);
   // Waiting for the bubble: little eager hops.
   AnimationClip receiverIdle = Clip("idleReceiver", 1.2f, true,
                                     {{{0, 0}, {0.3f, 0.07f}, {0.6f, 0}, {1.2f, 0}},
                                      {{0, -3}, {0.6f, 3}, {1.2f, -3}},
                                      {{0, 1}, {0.3f, 0.96f}, {0.6f, 1.05f}, {0.8f, 1}, {1.2f, 1}},
                                      {{0, 1}, {0.3f, 1.05f}, {0.6f, 0.94f}, {0.8f, 1}, {1.2f, 1}}},
-                                    IDLE_FACE, {{0, 0}, {0.9f, 1}, {1.02f, 0}});
+                                    IDLE_FACE);
   c->AddFloat(MullooperAnimationController::IDLE_BLEND, 0);
   c->AddBlendState("idle", MullooperAnimationController::IDLE_BLEND,
                    {{0, std::make_shared<AnimationClip>(std::move(shooterIdle))},
@@ -161,7 +160,7 @@ std::shared_ptr<engine::AnimatorController> BuildAnimations() {
                                {{0, -12}, {0.4f, 12}, {0.8f, -12}},
                                {{0, 1.04f}, {0.2f, 0.96f}, {0.4f, 1.04f}, {0.6f, 0.96f}, {0.8f, 1.04f}},
                                {{0, 0.95f}, {0.2f, 1.06f}, {0.4f, 0.95f}, {0.6f, 1.06f}, {0.8f, 0.95f}}},
-                              face(ExpressionType::happy), {{0, 0}}));
+                              face(ExpressionType::happy)));
   for (auto& [animation, clip] : reactions) {
     std::string name = MullooperAnimations::Name(animation);
     c->AddState(name, std::move(clip));
@@ -197,9 +196,72 @@ engine::SpriteRenderer* AddSprite(GameObject& parent, const char* name, engine::
   return r;
 }
 
-Face::Look FaceLook(const char* eyes, const char* mouth) {
+// The parts of a face drawing (tools/make_face_parts.py splits them); only open-eyed drawings
+// have pupils, and only some have brows.
+Face::ExpressionPtr Expression(const std::string& eyes, const std::string& mouth, bool pupils, bool brows) {
   constexpr Vector2 FEET{0.5f, 0};
-  return {CharacterTemplates::Art(std::string("eyes_") + eyes, FEET), CharacterTemplates::Art(std::string("mouth_") + mouth, FEET)};
+  auto e = std::make_shared<ExpressionSO>();
+  e->eyeL = CharacterTemplates::Art("eyes_" + eyes + "_L", FEET);
+  e->eyeR = CharacterTemplates::Art("eyes_" + eyes + "_R", FEET);
+  if (pupils) {
+    e->pupilL = CharacterTemplates::Art("pupil_" + eyes + "_L", FEET);
+    e->pupilR = CharacterTemplates::Art("pupil_" + eyes + "_R", FEET);
+  }
+  if (brows) {
+    e->browL = CharacterTemplates::Art("brow_" + eyes + "_L", FEET);
+    e->browR = CharacterTemplates::Art("brow_" + eyes + "_R", FEET);
+  }
+  e->mouth = CharacterTemplates::Art("mouth_" + mouth, FEET);
+  e->hasPupils = pupils;
+  return e;
+}
+
+Face* BuildFace(GameObject& faceObject) {
+  using T = CharacterTemplates;
+  constexpr Vector2 FEET{0.5f, 0};
+  auto* face = faceObject.AddComponent<Face>();
+  face->happyExpression = Expression("glad", "grin", true, false);
+  face->lovingExpression = Expression("loving", "smile", false, false);
+  face->sadExpression = Expression("sad", "sad", true, true);
+  face->angryExpression = Expression("angry", "angry", true, true);
+  face->shockedExpression = Expression("shocked", "shocked", true, true);
+  face->neutralExpression = Expression("open", "smile", true, false);
+  face->puffExpression = Expression("squeeze", "puff", false, false);
+  face->spitExpression = Expression("open", "spit", true, false);
+  const ExpressionSO& rest = *face->neutralExpression;
+
+  Eye* eyes[2];
+  engine::SpriteRenderer* pupils[2];
+  const char* sides[2] = {"L", "R"};
+  for (int i = 0; i < 2; ++i) {
+    engine::SpriteRenderer* eye = AddSprite(faceObject, (std::string("Eye") + sides[i]).c_str(), i ? rest.eyeR : rest.eyeL, T::ORDER_FACE);
+    engine::SpriteRenderer* lid = AddSprite(eye->gameObject(), "Lid", T::Art(std::string("eyes_closed_") + sides[i], FEET), T::ORDER_FACE);
+    lid->SetEnabled(false);
+    pupils[i] = AddSprite(faceObject, (std::string("Pupil") + sides[i]).c_str(), i ? rest.pupilR : rest.pupilL, T::ORDER_FACE + 1);
+    auto* follow = pupils[i]->gameObject().AddComponent<FollowBubble>();
+    follow->followAmount = T::PUPIL_FOLLOW_AMOUNT;
+    follow->maxFollow = T::PUPIL_MAX_FOLLOW;
+    eyes[i] = eye->gameObject().AddComponent<Eye>();
+    eyes[i]->spriteRenderer = eye;
+    eyes[i]->pupil = pupils[i];
+    eyes[i]->lid = lid;
+  }
+  eyes[0]->otherEye = eyes[1];
+  eyes[1]->otherEye = eyes[0];
+  face->eyeL = eyes[0]->spriteRenderer;
+  face->eyeR = eyes[1]->spriteRenderer;
+  face->pupilL = pupils[0];
+  face->pupilR = pupils[1];
+  face->browL = AddSprite(faceObject, "BrowL", nullptr, T::ORDER_FACE + 1);
+  face->browR = AddSprite(faceObject, "BrowR", nullptr, T::ORDER_FACE + 1);
+  face->mouth = AddSprite(faceObject, "Mouth", rest.mouth, T::ORDER_FACE);
+
+  auto* look = faceObject.AddComponent<LookAfterBubble>();
+  look->lookAfterAmount = T::LOOK_AFTER_AMOUNT;
+  look->lookAfterMax = T::LOOK_AFTER_MAX;
+  look->faceRadius = T::FACE_TURN;
+  look->headOffset = T::HEAD_CENTRE;
+  return face;
 }
 
 }  // namespace
@@ -232,18 +294,7 @@ MullooperAnimationController* CharacterTemplates::BuildCharacter(GameObject& par
 
   GameObject* faceObject = GameObject::Create("Face", &body->transform());
   faceObject->SetLayer(root->layer());
-  auto* face = faceObject->AddComponent<Face>();
-  face->looks[static_cast<size_t>(ExpressionType::happy)] = FaceLook("happy", "grin");
-  face->looks[static_cast<size_t>(ExpressionType::loving)] = FaceLook("loving", "smile");
-  face->looks[static_cast<size_t>(ExpressionType::sad)] = FaceLook("sad", "sad");
-  face->looks[static_cast<size_t>(ExpressionType::angry)] = FaceLook("angry", "angry");
-  face->looks[static_cast<size_t>(ExpressionType::shocked)] = FaceLook("shocked", "shocked");
-  face->looks[static_cast<size_t>(ExpressionType::idle)] = FaceLook("open", "smile");
-  face->puff = FaceLook("squeeze", "puff");
-  face->spit = FaceLook("open", "spit");
-  face->closedEyes = Art("eyes_closed", FEET);
-  face->eyes = AddSprite(*faceObject, "Eyes", face->looks[static_cast<size_t>(ExpressionType::idle)].eyes, ORDER_FACE);
-  face->mouth = AddSprite(*faceObject, "Mouth", face->looks[static_cast<size_t>(ExpressionType::idle)].mouth, ORDER_FACE);
+  Face* face = BuildFace(*faceObject);
   controller->face = face;
 
   auto* animator = root->AddComponent<engine::Animator>();
@@ -251,9 +302,6 @@ MullooperAnimationController* CharacterTemplates::BuildCharacter(GameObject& par
   engine::Ref<Face> faceRef(face);
   animator->BindInt(FACE_POSE, [faceRef](int pose) {
     if (Face* f = faceRef.Get()) f->ShowPose(pose);
-  });
-  animator->BindInt(BLINK, [faceRef](int closed) {
-    if (Face* f = faceRef.Get()) f->SetBlink(closed != 0);
   });
   controller->animator = animator;
 

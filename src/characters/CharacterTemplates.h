@@ -33,6 +33,15 @@ class CharacterTemplates {
   static constexpr engine::Vector2 GOAL_CENTRE{0, 0.45f};  // from the feet
   static constexpr float GOAL_RADIUS = 0.42f;
 
+  // Face values: pupils lean towards the bubble inside their eyes, the face slides on the head
+  // as the head turns to the bubble.
+  static constexpr float PUPIL_FOLLOW_AMOUNT = 0.012f;  // world units per unit of distance
+  static constexpr float PUPIL_MAX_FOLLOW = 0.035f;     // a pupil's room inside its eye
+  static constexpr float LOOK_AFTER_AMOUNT = 0.12f;     // tilt per unit of distance
+  static constexpr float LOOK_AFTER_MAX = 0.6f;
+  static constexpr float FACE_TURN = 0.07f;             // slide of the face at a quarter turn
+  static constexpr engine::Vector2 HEAD_CENTRE{0, 0.5f};  // from the feet
+
   // Controller values.
   static constexpr float DELAY_ON_END = 0.6f;
 

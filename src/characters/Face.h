@@ -1,50 +1,50 @@
 #pragma once
-#include <array>
+#include <memory>
 
+#include "characters/ExpressionSO.h"
 #include "characters/ExpressionType.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 class SpriteRenderer;
 }
 
-// A character's face: a pair of eyes and a mouth, swapped whole per expression. The idle
-// expression is the face the character rests with; animations show other faces through poses
-// (the expressions, the puffed cheeks before a spit and the open mouth of the spit) and blink.
+// A character's face: two eyes (each blinking with its partner, see Eye), pupils, brows and a
+// mouth, whose sprites an expression swaps. The idle expression is the face the character rests
+// with; animations show other faces through poses (the expressions, the puffed cheeks before a
+// spit and the open mouth of the spit).
 class Face : public engine::Behaviour {
  public:
-  struct Look {
-    engine::SpritePtr eyes;
-    engine::SpritePtr mouth;
-  };
+  using ExpressionPtr = std::shared_ptr<const ExpressionSO>;
   // Poses besides the expressions (ExpressionType values 0..5).
   static constexpr int POSE_PUFF = 6;
   static constexpr int POSE_SPIT = 7;
 
-  // Template values: a look per expression (idle is the neutral face), the two spit looks and
-  // the closed eyes of a blink.
-  std::array<Look, ExpressionTypes::COUNT> looks;
-  Look puff, spit;
-  engine::SpritePtr closedEyes;
-  engine::Ref<engine::SpriteRenderer> eyes, mouth;
+  // Template values: an expression per type, the neutral face the character starts resting
+  // with, and the two spit looks.
+  ExpressionPtr happyExpression, lovingExpression, sadExpression, angryExpression, shockedExpression;
+  ExpressionPtr neutralExpression, puffExpression, spitExpression;
+  // Brows and pupils are optional.
+  engine::Ref<engine::SpriteRenderer> eyeL, eyeR, pupilL, pupilR, browL, browR, mouth;
 
-  // The resting face; idle keeps the current one.
+  // The resting face; idle keeps the current one. A face resting shows the new one at once.
   void SetIdleExpression(ExpressionType type);
+  // The asset for happy .. shocked; the resting one for idle and anything else.
+  const ExpressionSO* GetExpression(ExpressionType type) const;
   // Shows an expression now; idle shows the resting face.
   void MakeExpression(ExpressionType type);
   // An expression value or POSE_PUFF / POSE_SPIT; anything else shows the resting face.
   void ShowPose(int pose);
-  void SetBlink(bool closed);
 
-  ExpressionType defaultExpression() const { return _defaultExpression; }
+  ExpressionType defaultExpression() const { return _defaultType; }
   int pose() const { return _pose; }
-  bool isBlinking() const { return _blink; }
+
+  void Awake() override;
 
  private:
-  void Apply();
-  ExpressionType _defaultExpression = ExpressionType::idle;
+  void Show(const ExpressionSO* expression);
+  const ExpressionSO* _defaultExpression = nullptr;
+  ExpressionType _defaultType = ExpressionType::idle;
   int _pose = static_cast<int>(ExpressionType::idle);
-  bool _blink = false;
 };
