@@ -14,6 +14,7 @@ using engine::Vector3;
 
 void TutorialMessage::Initialize(const TutorialMessageSO& message) {
   _message = message;
+  if (engine::ui::Canvas* c = gameObject().GetComponentInParent<engine::ui::Canvas>()) _canvas = c->rootCanvas();
   if (engine::ui::LocalizedText* t = text.Get()) t->SetTerm(message.text);
   Place();
   if (engine::ui::RectTransform* b = box.Get()) {
@@ -50,8 +51,8 @@ void TutorialMessage::Place() {
   if (!b) return;
   Vector2 min, max;
   if (!ScreenRect(min, max)) return;
-  const engine::ui::Canvas* canvas = gameObject().GetComponentInParent<engine::ui::Canvas>();
-  float scale = canvas ? std::max(canvas->rootCanvas()->scaleFactor, 1e-4f) : 1.0f;
+  const engine::ui::Canvas* canvas = _canvas.Get();
+  float scale = canvas ? std::max(canvas->scaleFactor, 1e-4f) : 1.0f;
   b->SetAnchors({0, 0}, {0, 0});
   b->SetPivot({0.5f, 0.5f});
   b->SetAnchoredPosition((min + max) * 0.5f / scale);

@@ -5,6 +5,7 @@
 #include "tutorials/TutorialMessageSO.h"
 
 namespace engine::ui {
+class Canvas;
 class LocalizedText;
 class RectTransform;
 }  // namespace engine::ui
@@ -32,5 +33,6 @@ class TutorialMessage : public engine::Behaviour {
  private:
   void Place();
   TutorialMessageSO _message;
+  engine::Ref<engine::ui::Canvas> _canvas;  // the root canvas, found once
   engine::Tween _pop;
 };
