@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes every reader of outside data with libFuzzer (clang, with AddressSanitizer and
-# UndefinedBehaviorSanitizer), seeded from tests/fuzz/corpus and the packaged assets.
+# Fuzzes every reader of outside data with libFuzzer (clang, with AddressSanitizer), seeded from
+# tests/fuzz/corpus and the packaged assets. (clang 14 cannot build our coroutines with both the
+# fuzzer's instrumentation and UndefinedBehaviorSanitizer; tools/sanitize.sh covers the latter.)
 #   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 s, every target)
 # A finding is written to build-fuzz/findings/<target>/; copy it into tests/fuzz/corpus/<target>/
 # once mended, so the normal suite keeps it fixed.
@@ -17,9 +18,9 @@ if ! command -v clang++ >/dev/null; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends clang
 fi
 build="$root/build-fuzz"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMULLOOP_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -gline-tables-only"
+CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMULLOOP_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # Seeds the packaged assets add to the corpus in the tree.
