@@ -24,7 +24,13 @@ std::shared_ptr<EmojiSequenceSetSO> EmojiSequenceSetSO::FromJson(const std::stri
   size_t index = 0;
   for (const nlohmann::json& entry : doc["emojiSequences"]) {
     std::string error;
-    if (std::optional<EmojiSequenceSO> s = EmojiSequenceSO::FromJson(entry, error))
+    std::optional<EmojiSequenceSO> s;
+    try {
+      s = EmojiSequenceSO::FromJson(entry, error);
+    } catch (const nlohmann::json::exception& e) {
+      error = e.what();  // a value of the wrong type deep in the entry
+    }
+    if (s)
       set->emojiSequences.push_back(std::make_shared<const EmojiSequenceSO>(std::move(*s)));
     else
       engine::LogError("Emoji sequence " + std::to_string(index) + " skipped, " + error);

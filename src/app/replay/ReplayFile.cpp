@@ -352,6 +352,10 @@ std::optional<ReplayFile> ReplayFile::FromJson(const std::string& text, std::str
     bool truncated = e.byte >= text.size();
     if (error) *error = truncated ? "replay: not valid JSON: the file is truncated" : "replay: not valid JSON";
     return std::nullopt;
+  } catch (const json::exception&) {
+    // A number too large for any type (1e999) is not a parse error to the library.
+    if (error) *error = "replay: not valid JSON: a number is out of range";
+    return std::nullopt;
   }
   Reader reader;
   ReplayFile file;
