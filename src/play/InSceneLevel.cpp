@@ -5,6 +5,7 @@
 #include "bubble/Bubble.h"
 #include "characters/CharacterHooks.h"
 #include "characters/MullooperController.h"
+#include "comics/ComicLoader.h"
 #include "elements/WinZone.h"
 #include "elements/Enemy.h"
 #include "elements/Gem.h"
@@ -199,8 +200,8 @@ Sequence InSceneLevel::GotoNextLevelCr() {
   }
   if (isNextLevel && !CurrentLevel::progress()->levelStats.isCompleted && CurrentLevel::worldInfo().hasStory)
     CurrentLevel::playType = PlayType::story;
-  // No comic loader yet: no level has a comic.
-  bool isComic = false;
+  ComicLoader* comics = comicLoader.Get();
+  bool isComic = comics && comics->TrySetCurrentComic(CurrentLevel::levelInfo()) && CurrentLevel::playType == PlayType::story;
 
   if (Hole* h = hole.Get()) co_await h->ZoomOut();
   OnStartLevelTransition.Raise();
@@ -236,9 +237,18 @@ Sequence InSceneLevel::GotoNextLevelCr() {
 }
 
 Sequence InSceneLevel::CheckForComic() {
-  // Comics come with the comic loader; until then no level has one.
-  if (CurrentLevel::playType != PlayType::story) co_return;
-  co_return;
+  ComicLoader* comics = comicLoader.Get();
+  if (CurrentLevel::playType != PlayType::story || !comics || !comicScene) co_return;
+  if (!comics->TrySetCurrentComic(CurrentLevel::levelInfo())) co_return;
+  Audio::Event("lvl_audio_damp");
+  _isDoingComic = true;
+  co_await Transition(true);
+  OnStartComic.Raise();
+  co_await LoadScene(comicScene, false);
+  co_await Transition(false);
+  co_await WaitUntil{[this] { return !SceneLoader::instance || !SceneLoader::instance->IsLoaded(comicScene); }};
+  _isDoingComic = false;
+  OnEndComic.Raise();
 }
 
 void InSceneLevel::RaiseStartNewLevel() {

@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 }
+class ComicLoader;
 class Hole;
 class LevelGenerator;
 class LoadingEmojisController;
@@ -36,6 +37,7 @@ class InSceneLevel : public InScene {
 
   engine::Ref<LevelGenerator> levelGenerator;
   std::vector<engine::Ref<engine::GameObject>> objectsToControl;
+  engine::Ref<ComicLoader> comicLoader;
   engine::Ref<Hole> hole;
   engine::Ref<StatsRecorder> statsRecorder;  // held, not called
   engine::Ref<LoadingEmojisController> lodingEmojisController;

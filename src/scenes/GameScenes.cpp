@@ -9,6 +9,7 @@
 #include "characters/CharacterParts.h"
 #include "characters/EmojiSequenceSetSO.h"
 #include "characters/MullooperController.h"
+#include "comics/InSceneComic.h"
 #include "elements/HazardParts.h"
 #include "elements/PickupParts.h"
 #include "elements/WinZone.h"
@@ -83,7 +84,7 @@ void RegisterGameScenes() {
       {&SceneAssets::LevelBase(), LevelScene::BuildBase},
       {&SceneAssets::Complete(), InSceneComplete::Build},
       {&SceneAssets::Settings(), InSceneSettings::Build},
-      {&SceneAssets::Comic(), PlaceholderScreens::BuildComic},
+      {&SceneAssets::Comic(), InSceneComic::Build},
       {&SceneAssets::End(), PlaceholderScreens::BuildEnd},
       {&SceneAssets::Builder(), EditorScene::Build},
       {&SceneAssets::PcReminder(), InScenePcReminder::Build},

@@ -10,6 +10,7 @@
 #include "bubble/BubbleTemplate.h"
 #include "bubble/ShotTemplate.h"
 #include "bubble/ShotTimeManager.h"
+#include "comics/ComicLoader.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
@@ -259,6 +260,7 @@ void LevelScene::Build(Scene&) {
   auto* controller = controllerObject->AddComponent<LevelScene>();
   controller->levelGenerator = generator;
   controller->hole = hole;
+  controller->comicLoader = GameObject::Create("ComicLoader")->AddComponent<ComicLoader>();
   // Shown while one level makes way for the next.
   controller->lodingEmojisController = TransitionTemplates::BuildLoadingEmojis();
   controller->canvas = canvas;

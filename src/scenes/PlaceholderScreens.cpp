@@ -76,8 +76,6 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
   return controller;
 }
 
-void PlaceholderScreens::BuildComic(Scene&) { Build({"Menu/Comics", "Comic/StorySoFar", {}}); }
-
 // The end is left for the main menu, as the credits do when they have run: the won level under it
 // has nothing more to show.
 void PlaceholderScreens::BuildEnd(Scene&) {

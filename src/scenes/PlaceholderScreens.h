@@ -34,6 +34,5 @@ class PlaceholderScreens {
   // Builds the screen into the scene being built; the controller is on the first root object.
   static PlaceholderScene* Build(const Screen& screen);
 
-  static void BuildComic(engine::Scene&);
   static void BuildEnd(engine::Scene&);
 };

@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
@@ -17,21 +20,28 @@ int Camera::pixelHeight() const { return targetTexture ? targetTexture->height()
 
 float Camera::pixelsPerUnit() const { return orthographicSize > 0 ? pixelHeight() / (2 * orthographicSize) : 0.0f; }
 
-Affine2D Camera::WorldToViewport() const {
+float Camera::HalfHeightAt(float worldZ) const {
+  if (orthographic) return orthographicSize;
+  float distance = std::max(worldZ - transform().position().z, NEAR_PLANE);
+  return distance * std::tan(_fieldOfView * 0.5f * 3.14159265f / 180.0f);
+}
+
+Affine2D Camera::WorldToViewportAt(float worldZ) const {
   const Transform& t = transform();
   Vector2 pos = t.position();
-  float size = orthographicSize > 0 ? orthographicSize : 1e-6f;
+  float half = HalfHeightAt(worldZ);
+  float size = half > 0 ? half : 1e-6f;
   Affine2D view = Affine2D::Rotation(-t.rotation()) * Affine2D::Translation(-pos);
   return Affine2D::Translation({0.5f, 0.5f}) * Affine2D::Scale({1 / (2 * size * aspect()), 1 / (2 * size)}) * view;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  Vector2 v = WorldToViewport().Apply(world);
+  Vector2 v = WorldToViewportAt(world.z).Apply(world);
   return {v.x, v.y, world.z - transform().position().z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-  Vector2 w = WorldToViewport().Inverse().Apply(viewport);
+  Vector2 w = WorldToViewportAt(transform().position().z + viewport.z).Inverse().Apply(viewport);
   return {w.x, w.y, transform().position().z + viewport.z};
 }
 
@@ -46,9 +56,17 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScree
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
-Affine2D Camera::WorldToPixelMatrix() const {
+Affine2D Camera::WorldToPixelMatrix() const { return WorldToPixelMatrixAt(0); }
+
+Affine2D Camera::WorldToPixelMatrixAt(float worldZ) const {
   float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
-  return Affine2D{w, 0, 0, -h, 0, h} * WorldToViewport();
+  return Affine2D{w, 0, 0, -h, 0, h} * WorldToViewportAt(worldZ);
+}
+
+bool Camera::WorldToPixel(Vector3 world, Vector2& pixel) const {
+  if (!orthographic && world.z - transform().position().z < NEAR_PLANE) return false;
+  pixel = WorldToPixelMatrixAt(world.z).Apply(Vector2{world.x, world.y});
+  return true;
 }
 
 void Camera::Render() { Graphics::RenderCamera(*this); }

@@ -36,6 +36,10 @@ struct DrawItem {
   std::vector<Vector2> clip;           // convex polygon the item is limited to; empty: none
   bool clipAway = false;               // masked with nothing to show through: draws nothing
   std::shared_ptr<const TextBlock> text;
+  // World z of each vertex, for perspective cameras (empty: every vertex at z 0).
+  std::vector<float> depth;
+  // Triangles wound clockwise as seen (their back) are left out.
+  bool cullBackFaces = false;
 
   void AddQuad(Vertex v0, Vertex v1, Vertex v2, Vertex v3);  // corners in order around the quad
 };

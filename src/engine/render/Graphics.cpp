@@ -33,6 +33,7 @@ struct Scratch {
   std::vector<Vertex> vertices, clipped;
   std::vector<std::uint32_t> indices, clippedIndices;
   std::vector<Vector2> clip;
+  std::vector<bool> behind;
 };
 
 // Lays out a text item at the pixel scale it is seen with and makes its quad in target pixels.
@@ -64,11 +65,52 @@ bool ResolveText(const DrawItem& item, const Affine2D& toPixels, Scratch& s, Tex
   return true;
 }
 
-void DrawItemTo(const DrawItem& item, const Affine2D& toPixels, RenderBackend& b, Scratch& s) {
+// Keeps the triangles facing the viewer: counter-clockwise as seen in the world (y up), which is
+// clockwise in target pixels (y down).
+void CullBackFaces(Scratch& s) {
+  size_t kept = 0;
+  for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+    Vector2 a = s.vertices[s.indices[t]].position, b = s.vertices[s.indices[t + 1]].position,
+            c = s.vertices[s.indices[t + 2]].position;
+    float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (cross >= 0) continue;
+    for (int k = 0; k < 3; ++k) s.indices[kept++] = s.indices[t + static_cast<size_t>(k)];
+  }
+  s.indices.resize(kept);
+}
+
+// Each vertex through the perspective camera at its own depth; triangles reaching behind the near
+// plane are dropped.
+bool ProjectPerspective(const DrawItem& item, const Camera& cam, Scratch& s) {
+  s.vertices.resize(item.vertices.size());
+  std::vector<bool>& behind = s.behind;
+  behind.assign(item.vertices.size(), false);
+  for (size_t i = 0; i < item.vertices.size(); ++i) {
+    s.vertices[i] = item.vertices[i];
+    float z = i < item.depth.size() ? item.depth[i] : 0.0f;
+    Vector2 p = item.vertices[i].position;
+    behind[i] = !cam.WorldToPixel({p.x, p.y, z}, s.vertices[i].position);
+  }
+  s.indices.clear();
+  size_t count = item.indices.empty() ? item.vertices.size() : item.indices.size();
+  for (size_t t = 0; t + 2 < count; t += 3) {
+    std::uint32_t i0 = item.indices.empty() ? static_cast<std::uint32_t>(t) : item.indices[t];
+    std::uint32_t i1 = item.indices.empty() ? static_cast<std::uint32_t>(t + 1) : item.indices[t + 1];
+    std::uint32_t i2 = item.indices.empty() ? static_cast<std::uint32_t>(t + 2) : item.indices[t + 2];
+    if (behind[i0] || behind[i1] || behind[i2]) continue;
+    s.indices.insert(s.indices.end(), {i0, i1, i2});
+  }
+  return !s.indices.empty();
+}
+
+void DrawItemTo(const DrawItem& item, const Affine2D& toPixels, RenderBackend& b, Scratch& s,
+                const Camera* perspective = nullptr) {
   if (item.clipAway) return;
   TexturePtr texture = item.texture;
   if (item.text) {
     if (!ResolveText(item, toPixels, s, texture)) return;
+  } else if (perspective && !item.depth.empty()) {
+    if (item.vertices.empty() || !ProjectPerspective(item, *perspective, s)) return;
   } else {
     if (item.vertices.empty()) return;
     s.vertices.resize(item.vertices.size());
@@ -77,6 +119,12 @@ void DrawItemTo(const DrawItem& item, const Affine2D& toPixels, RenderBackend& b
       s.vertices[i].position = toPixels.Apply(item.vertices[i].position);
     }
     s.indices = item.indices;
+    if (item.cullBackFaces && s.indices.empty())
+      for (std::uint32_t i = 0; i < s.vertices.size(); ++i) s.indices.push_back(i);
+  }
+  if (item.cullBackFaces) {
+    CullBackFaces(s);
+    if (s.indices.empty()) return;
   }
   if (!item.clip.empty()) {
     s.clip.clear();
@@ -104,7 +152,7 @@ void DrawCamera(Camera& cam, const DrawList& list, RenderBackend& b, bool& outpu
   for (const DrawItem& item : list.items()) {
     if (item.space != DrawSpace::world) continue;
     if (!(cam.cullingMask & (1u << (item.objectLayer & 31)))) continue;
-    DrawItemTo(item, toPixels, b, s);
+    DrawItemTo(item, toPixels, b, s, cam.orthographic ? nullptr : &cam);
   }
   if (rt) rt->NotifyRendered();
   b.SetTarget(nullptr);

@@ -12,6 +12,8 @@ class MeshRenderer : public Renderer {
   TexturePtr texture;            // null: vertex colours only
   Color color = Color::white();  // multiplies the vertex colours
   BlendMode blend = BlendMode::alpha;
+  // Only the side wound counter-clockwise (as seen) is drawn, so a two-sided sheet shows its back.
+  bool cullBackFaces = false;
 
  protected:
   void Draw(DrawList& list) override;
