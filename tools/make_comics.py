@@ -44,7 +44,7 @@ def ground(x, y, w, h, top=True):
 
 
 def sky(top, bottom, stars=False):
-    g = (f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
+    g = (f'<defs><linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="{H}">'
          f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>'
          f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>')
     if stars:
@@ -159,10 +159,22 @@ def thanks():
     return c
 
 
+def thanks_ghost():
+    # The same picture at its end: eyes shut with joy, hearts all round.
+    c = sky("#FF9F7A", "#FFE3CF")
+    c += heart(300, 260, 240)
+    for x, y, s in ((120, 160, 40), (480, 150, 44), (90, 380, 30), (520, 400, 34)):
+        c += heart(x, y, s)
+    c += ground(14, 560, 572, 226)
+    c += character("zidi", "eyes_closed", "mouth_grin", 220, 566, 220)
+    c += character("crush", "eyes_closed", "mouth_smile", 390, 566, 200, flip=True)
+    return c
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pages = {"meeting_1": page1, "meeting_2": page2, "meeting_3": page3, "meeting_4": page4,
-             "meeting_dive": dive, "thanks": thanks}
+             "meeting_dive": dive, "thanks": thanks, "thanks_ghost": thanks_ghost}
     for name, draw in pages.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(frame(draw()))

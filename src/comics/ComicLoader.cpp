@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "level/BlueprintHolder.h"
 #include "play/CurrentLevel.h"
-#include "play/InSceneLevel.h"
 
 using namespace engine;
 
@@ -17,15 +16,20 @@ void ComicLoader::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void ComicLoader::OnEnable() {
-  _onEndComic = Subscription(InSceneLevel::OnEndComic, [this] { MakeReady(); });
-  _onSceneVisible = Subscription(InSceneLevel::OnSceneVisible, [this] { MakeReady(); });
+void ComicLoader::MakeReadyOn(std::vector<Event<>*> events) {
+  _readyEvents = std::move(events);
+  if (isActiveAndEnabled()) Subscribe();
 }
 
-void ComicLoader::OnDisable() {
-  _onEndComic = Subscription();
-  _onSceneVisible = Subscription();
+void ComicLoader::Subscribe() {
+  _subscriptions.clear();
+  for (Event<>* e : _readyEvents)
+    if (e) _subscriptions.emplace_back(*e, [this] { MakeReady(); });
 }
+
+void ComicLoader::OnEnable() { Subscribe(); }
+
+void ComicLoader::OnDisable() { _subscriptions.clear(); }
 
 bool ComicLoader::TrySetCurrentComic(LevelInfo levelInfo) {
   for (const ComicStripSO* s : comicStrips)

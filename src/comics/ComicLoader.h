@@ -24,6 +24,8 @@ class ComicLoader : public engine::Behaviour {
   // The first strip bound to that level becomes current; false (and nothing changed) when none is.
   bool TrySetCurrentComic(LevelInfo levelInfo);
   void MakeReady();
+  // The level scene's events (its end of a comic, its showing) that make the progression ready.
+  void MakeReadyOn(std::vector<engine::Event<>*> events);
 
   void Awake() override;
   void OnEnable() override;
@@ -31,5 +33,7 @@ class ComicLoader : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  engine::Subscription _onEndComic, _onSceneVisible;
+  void Subscribe();
+  std::vector<engine::Event<>*> _readyEvents;
+  std::vector<engine::Subscription> _subscriptions;
 };

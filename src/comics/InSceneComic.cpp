@@ -2,11 +2,13 @@
 
 #include "comics/Book.h"
 #include "comics/ComicCam.h"
+#include "comics/MenuComicLoader.h"
 #include "comics/Page.h"
 #include "comics/PageToNext.h"
 #include "comics/Progress.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputPlayer.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "level/Prefab.h"
 #include "platform/Audio.h"
+#include "play/InSceneLevel.h"
 #include "scenes/CameraManager.h"
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
@@ -38,9 +41,14 @@ constexpr Vector2 ZOOM_POINT{0, -0.35f};
 constexpr float BUBBLE_SIZE = 0.5f;
 constexpr Vector2 SKIP_SIZE{300, 120};
 
+// The comic camera sees only its own layer: the level under the comic stays out of the view.
+int ComicLayer() { return Layers::NameToLayer("Comic"); }
+
 void BuildPage(GameObject& root, bool closing) {
+  root.SetLayer(ComicLayer());
   for (const char* side : {"Front", "Back"}) {
     GameObject* g = GameObject::Create(side, &root.transform());
+    g->SetLayer(ComicLayer());
     auto* r = g->AddComponent<MeshRenderer>();
     r->cullBackFaces = true;
     if (std::string(side) == "Back") r->color = PAPER;
@@ -91,6 +99,11 @@ SequenceHandle InSceneComic::SetVisibility(bool setVisible) {
     }
     OnSetVisible.Raise(this);
     StartSequence(OpenCr());
+    // Opened straight from a screen (not by a level or the comics menu, which lift the cover
+    // themselves): nobody else will uncover it.
+    bool opener = (InSceneLevel::instance && InSceneLevel::instance->isDoingComic()) ||
+                  (MenuComicLoader::instance && MenuComicLoader::instance->isPlayingComic());
+    if (!opener && TransitionCanvas::instance) TransitionCanvas::instance->ActivateTransition(false, false);
   } else {
     if (Camera* main = MainGameCamera(); main && _mainCameraWasOn) main->SetEnabled(true);
     _mainCameraWasOn = false;
@@ -111,7 +124,10 @@ bool InSceneComic::IsOnTop() const {
 }
 
 void InSceneComic::Update() {
-  if (_isExiting || !IsOnTop()) return;
+  // Nothing answers while the cover is up (being lifted after the load, or closing at the end).
+  bool covered = TransitionCanvas::instance && TransitionCanvas::instance->isActive();
+  if (Button* skip = skipButton.Get()) skip->SetInteractable(!covered && !_isExiting);
+  if (_isExiting || covered || !IsOnTop()) return;
   if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
   InputPlayer* player = InputMap::GetPlayer(0);
   if (Input::GetKeyDown(KeyCode::escape) || (player && player->GetButtonDown("B"))) SkipComic();
@@ -155,6 +171,7 @@ void InSceneComic::Build(Scene&) {
   camera->SetFieldOfView(60);
   camera->depth = CAMERA_DEPTH;
   camera->backgroundColor = BACKGROUND;
+  camera->cullingMask = 1u << ComicLayer();
   auto* comicCam = camObject->AddComponent<ComicCam>();
   comicCam->cam = camera;
   controller->comicCam = comicCam;
@@ -167,6 +184,7 @@ void InSceneComic::Build(Scene&) {
   GameObject* cutscene = GameObject::Create("Cutscene", &zoom->transform());
   cutscene->transform().SetLocalPosition({0, 0, -0.5f});
   cutscene->transform().SetLocalScale({BUBBLE_SIZE, BUBBLE_SIZE, 1});
+  cutscene->SetLayer(ComicLayer());
   auto* bubble = cutscene->AddComponent<SpriteRenderer>();
   bubble->sprite = SpriteCache::Load("Sprites/Characters/zidi");
   bubble->sortingOrder = 1000;
@@ -182,7 +200,7 @@ void InSceneComic::Build(Scene&) {
   bookObject->SetActive(true);
 
   // Skip and the page dots over the pages.
-  Canvas* canvas = DefaultControls::CreateCanvas("ComicCanvas", CANVAS_SORTING_ORDER, &root->transform());
+  Canvas* canvas = DefaultControls::CreateCanvas("ComicCanvas", CANVAS_SORTING_ORDER);
   controller->backButtonCanvas = canvas;
   RectTransform* content = RectTransform::Create("Content", &canvas->transform());
   content->Stretch();
@@ -194,5 +212,6 @@ void InSceneComic::Build(Scene&) {
   rt->SetPivot({1, 1});
   rt->SetAnchoredPosition({-48, -56});
   skip->onClick += [controller] { controller->SkipComic(); };
+  controller->skipButton = skip;
   Progress::BuildDots(content);
 }

@@ -9,6 +9,7 @@ class GameObject;
 class Scene;
 class Transform;
 namespace ui {
+class Button;
 class Canvas;
 }
 }  // namespace engine
@@ -33,6 +34,7 @@ class InSceneComic : public InScene {
   engine::Ref<engine::GameObject> zoomInTransform;  // where the camera dives in
   engine::Ref<Book> book;
   engine::Ref<engine::ui::Canvas> backButtonCanvas;
+  engine::Ref<engine::ui::Button> skipButton;
   float timeToLoadGame = 1.4f;  // unscaled seconds of the dive before the cover
 
   engine::SequenceHandle SetVisibility(bool setVisible) override;

@@ -98,7 +98,10 @@ Sequence InSceneLevel::ShowCr() {
       AnalyticsManager::instance->HandleCompleteLevel(level, stats.time, stats.realtime, stats.jumps,
                                                       static_cast<int>(CurrentLevel::playType));
   });
-  if (SceneManager::sceneCount() == SCENES_WHEN_ALONE) {
+  // A level started on its own (a developer's --level, a replayed solution) is played at once,
+  // without the comic the story would show before it.
+  _startedAlone = SceneManager::sceneCount() == SCENES_WHEN_ALONE;
+  if (_startedAlone) {
     CurrentLevel::playType = playType;
     CurrentLevel::SetLevel(levelInfo);
   }
@@ -119,6 +122,18 @@ Sequence InSceneLevel::ShowCr() {
     SequenceHandle built = g->BuildCurrentSection();
     co_await built;
   }
+  // The scene tree counts the level as shown once it is built: a comic before it is a scene
+  // operation of its own, which the tree must be free to run.
+  ComicLoader* comics = comicLoader.Get();
+  if (CurrentLevel::playType == PlayType::story && !_startedAlone && comics &&
+      comics->TrySetCurrentComic(CurrentLevel::levelInfo())) {
+    StartSequence(RevealCr());
+    co_return;
+  }
+  co_await RevealCr();
+}
+
+Sequence InSceneLevel::RevealCr() {
   co_await CheckForComic();
   co_await Transition(false);
   if (Hole* h = hole.Get()) co_await h->ZoomIn();
@@ -238,7 +253,7 @@ Sequence InSceneLevel::GotoNextLevelCr() {
 
 Sequence InSceneLevel::CheckForComic() {
   ComicLoader* comics = comicLoader.Get();
-  if (CurrentLevel::playType != PlayType::story || !comics || !comicScene) co_return;
+  if (CurrentLevel::playType != PlayType::story || !comics || !comicScene || _startedAlone) co_return;
   if (!comics->TrySetCurrentComic(CurrentLevel::levelInfo())) co_return;
   Audio::Event("lvl_audio_damp");
   _isDoingComic = true;

@@ -73,6 +73,7 @@ class InSceneLevel : public InScene {
 
  private:
   engine::Sequence ShowCr();
+  engine::Sequence RevealCr();
   engine::Sequence HideCr();
   engine::Sequence HandleWinCr();
   engine::Sequence GotoNextLevelCr();
@@ -80,6 +81,7 @@ class InSceneLevel : public InScene {
   void RaiseStartNewLevel();
 
   bool _isDoingComic = false;
+  bool _startedAlone = false;
   bool _isWinning = false;
   engine::Subscription _onWin;
   engine::Subscription _onDie;

@@ -10,6 +10,7 @@
 #include "characters/EmojiSequenceSetSO.h"
 #include "characters/MullooperController.h"
 #include "comics/InSceneComic.h"
+#include "comics/InSceneEnd.h"
 #include "elements/HazardParts.h"
 #include "elements/PickupParts.h"
 #include "elements/WinZone.h"
@@ -85,7 +86,7 @@ void RegisterGameScenes() {
       {&SceneAssets::Complete(), InSceneComplete::Build},
       {&SceneAssets::Settings(), InSceneSettings::Build},
       {&SceneAssets::Comic(), InSceneComic::Build},
-      {&SceneAssets::End(), PlaceholderScreens::BuildEnd},
+      {&SceneAssets::End(), InSceneEnd::Build},
       {&SceneAssets::Builder(), EditorScene::Build},
       {&SceneAssets::PcReminder(), InScenePcReminder::Build},
       {&SceneAssets::Dummy(), BuildDummy},

@@ -261,6 +261,7 @@ void LevelScene::Build(Scene&) {
   controller->levelGenerator = generator;
   controller->hole = hole;
   controller->comicLoader = GameObject::Create("ComicLoader")->AddComponent<ComicLoader>();
+  controller->comicLoader->MakeReadyOn({&InSceneLevel::OnEndComic, &InSceneLevel::OnSceneVisible});
   // Shown while one level makes way for the next.
   controller->lodingEmojisController = TransitionTemplates::BuildLoadingEmojis();
   controller->canvas = canvas;

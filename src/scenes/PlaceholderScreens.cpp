@@ -76,11 +76,4 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
   return controller;
 }
 
-// The end is left for the main menu, as the credits do when they have run: the won level under it
-// has nothing more to show.
-void PlaceholderScreens::BuildEnd(Scene&) {
-  Screen end{"Credits/TheEnd", "Credits/Title", {{"Main menu", "Pause/Menu", &SceneAssets::Menu()}}};
-  end.backTo = &SceneAssets::Menu();
-  Build(end);
-}
 

@@ -8,7 +8,7 @@ class Scene;
 class PlaceholderScene;
 struct SceneSO;
 
-// Stand-ins for the screens still to be made (comic, end, editor): a title, what the screen will
+// Stand-ins for the screens still to be made (the editor's): a title, what the screen will
 // be, and the buttons that walk the scene tree
 // from there. Screens over the level dim it and sit on a panel. Titles and labels are
 // localization terms.
@@ -34,5 +34,4 @@ class PlaceholderScreens {
   // Builds the screen into the scene being built; the controller is on the first root object.
   static PlaceholderScene* Build(const Screen& screen);
 
-  static void BuildEnd(engine::Scene&);
 };

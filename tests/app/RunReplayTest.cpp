@@ -91,7 +91,7 @@ TEST(RunReplayTest, AWalkFromStartUpIntoTheFirstLevelReplaysToTheSameReportTwice
   EXPECT_EQ(a.reportText, b.reportText);
   const ordered& r = a.report;
   EXPECT_EQ(r["scenes"], liveScenes);
-  EXPECT_EQ(a.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase"}));
+  EXPECT_EQ(a.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic"}));
   ASSERT_EQ(r["levels"].size(), 1u) << a.reportText;
   EXPECT_EQ(r["levels"][0]["level"], "1:0");
   EXPECT_EQ(r["levels"][0]["result"], "quit");  // the input ran out in the level
@@ -203,7 +203,7 @@ TEST(RunReplayTest, TheLevelsOwnButtonsAnswerUnderItsBaseScene) {
   RunResult r = PlayRun(file);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.SceneNames(),
-            (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Settings"}));
+            (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic", "Settings"}));
 }
 
 TEST(RunReplayTest, WithoutADataDirTheReplayUsesAFreshOneOfItsOwn) {
@@ -227,7 +227,7 @@ TEST(RunReplayTest, ARunStartsFromItsRecordedProgress) {
   RunStart start;
   start.settings = {{"Progress", ProgressOn(LevelInfo(1, 3))}, {"invert", 1}};
   std::string liveLevel;
-  ReplayFile file = WalkIntoTheLevel(start, &liveLevel);
+  ReplayFile file = WalkIntoTheLevel(start, &liveLevel, nullptr, false);
   EXPECT_EQ(liveLevel, "1:3");
   ASSERT_TRUE(file.run.has_value());
   EXPECT_EQ(json::parse(file.run->settings), start.settings);
@@ -244,9 +244,10 @@ TEST(RunReplayTest, ARunStartsFromItsRecordedProgress) {
   // The same clicks from a fresh start go to the first level: the state made the difference.
   ReplayFile fresh = file;
   fresh.run->settings = "{}";
+  // (where the story's comic opens first: the run ends while it is read).
   RunResult f = PlayRun(fresh);
-  ASSERT_EQ(f.report["levels"].size(), 1u) << f.reportText;
-  EXPECT_EQ(f.report["levels"][0]["level"], "1:0");
+  EXPECT_TRUE(f.report["levels"].empty()) << f.reportText;
+  EXPECT_EQ(f.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic"}));
 }
 
 // The width and height of a PNG file, from its header.

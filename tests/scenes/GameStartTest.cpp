@@ -375,7 +375,7 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
     const char* scene;
     const char* back = "Back";
   } others[] = {{"Settings", "Settings", "Pause/Resume"}, {"Level editor", "Builder"},
-                {"The end", "End"},       {"Reminder", "PcReminder"}};
+                {"The end", "End", "Main menu"}, {"Reminder", "PcReminder"}};
   for (const auto& o : others) {
     SceneLoader::instance->LoadScene(SceneBehaviour::Find(o.scene)->mySceneSO(), true);
     ASSERT_TRUE(SettleIn(o.scene)) << o.scene;

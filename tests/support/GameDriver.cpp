@@ -111,7 +111,9 @@ bool GameDriver::Settled() {
     for (GameObject* root : menu->GetRootGameObjects())
       if (SwipeMenus* pager = root->GetComponentInChildren<SwipeMenus>(); pager && pager->state() != SwipeMenus::State::relaxed)
         return false;
-  if (InSceneLevel* level = InSceneLevel::instance) {
+  // A comic over the level is read while the level's iris is closed under it.
+  bool comicOnTop = SceneBehaviour::current() == SceneBehaviour::Find("Comic");
+  if (InSceneLevel* level = InSceneLevel::instance; level && !comicOnTop) {
     if (Hole* h = level->hole.Get(); h && h->isShown()) return false;
     // A won level on top goes on by itself (to the next level or a screen over it).
     bool onTop = SceneBehaviour::current() == SceneBehaviour::Find("LevelBase");

@@ -10,7 +10,7 @@ namespace {
 const std::array<std::string, Layers::COUNT>& Defaults() {
   static const std::array<std::string, Layers::COUNT> names = {
       "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
-      "Ground", "Deadly", "Bubble", "Canvas", "Goal", "Pickup", "OneWay", "Background", "Decoration",
+      "Ground", "Deadly", "Bubble", "Canvas", "Goal", "Pickup", "OneWay", "Background", "Decoration", "Comic",
   };
   return names;
 }

@@ -1,0 +1,103 @@
+#include "comics/MenuComicLoader.h"
+
+#include "comics/ComicLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/BlueprintHolder.h"
+#include "platform/Audio.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "scenes/GameArt.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneLoader.h"
+#include "scenes/ScreenLayout.h"
+#include "scenes/TransitionCanvas.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+void MenuComicLoader::Awake() { instance = this; }
+
+void MenuComicLoader::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void MenuComicLoader::LoadComic(const ComicStripSO* strip) {
+  if (_isplayingComic || !strip || !comicSceneSo) return;
+  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
+  StartSequence(PlayComic(strip));
+}
+
+Sequence MenuComicLoader::PlayComic(const ComicStripSO* strip) {
+  _isplayingComic = true;
+  const LevelInfo before = CurrentLevel::levelInfo();
+  CurrentLevel::SetLevel(strip->levelInfo);
+  ComicLoader::currentComic = strip;
+  TransitionCanvas* cover = TransitionCanvas::instance;
+  if (cover) co_await cover->ActivateTransition(true, false);
+  if (SceneLoader::instance) co_await SceneLoader::instance->LoadScene(comicSceneSo, false);
+  if ((cover = TransitionCanvas::instance)) co_await cover->ActivateTransition(false, false);
+  co_await WaitUntil{[this] { return !SceneLoader::instance || !SceneLoader::instance->IsLoaded(comicSceneSo); }};
+  if ((cover = TransitionCanvas::instance)) co_await cover->ActivateTransition(false, false);
+  CurrentLevel::SetLevel(before);
+  _isplayingComic = false;
+}
+
+void ChapterButton::Refresh() {
+  if (!stripToLoad) return;
+  const int world = stripToLoad->levelInfo.worldNum;
+  const int levels = BlueprintHolder::LevelCountOf(world);
+  _isUnlocked = levels > 0 && levels == ProgressLoaderSaver::GetWorldProgress(world).levelsCompleted;
+  if (ui::Image* image = chapterImage.Get()) image->SetColor(_isUnlocked ? Color::white() : Color::black());
+}
+
+void ChapterButton::Click() {
+  Transform* shake = shakeWhenLockedTransform ? &shakeWhenLockedTransform->transform() : &transform();
+  _punch.Kill(true);
+  if (_isUnlocked) {
+    _punch = Tween::PunchScale(*shake, {-0.1f, -0.1f, -0.1f}, 0.2f, 10, 1).SetUpdate(true);
+    Audio::Event("ui_select_general_bird");
+    if (MenuComicLoader::instance) MenuComicLoader::instance->LoadComic(stripToLoad);
+  } else {
+    _punch = Tween::PunchRotation(*shake, 10, 0.5f, 10, 1).SetUpdate(true);
+    Audio::Event("ui_lock_locked");
+  }
+}
+
+RectTransform* ComicsPage::Build(RectTransform* parent) {
+  RectTransform* page = RectTransform::Create("Comics page", parent);
+  page->Stretch();
+  auto* loader = page->gameObject().AddComponent<MenuComicLoader>();
+  loader->comicSceneSo = &SceneAssets::Comic();
+  Text* title = DefaultControls::CreateText(&page->transform(), "", 96, GameArt::INK);
+  ScreenLayout::Localize(title, "Menu/Comics");
+  title->rectTransform()->SetSizeDelta({900, 140});
+  title->rectTransform()->SetAnchoredPosition({0, 520});
+  const auto& strips = ComicStrips::All();
+  for (size_t i = 0; i < strips.size(); ++i) {
+    const ComicStripSO& strip = strips[i];
+    float x = (static_cast<float>(i) - (static_cast<float>(strips.size()) - 1) / 2) * CHAPTER_SPACING;
+    Button* b = DefaultControls::CreateButton(&page->transform(), "", {CHAPTER_WIDTH, CHAPTER_HEIGHT + 120});
+    b->gameObject().SetName("Chapter " + std::to_string(i + 1));
+    b->rectTransform()->SetAnchoredPosition({x, 0});
+    ui::Image* picture = DefaultControls::CreateImage(&b->transform(), SpriteCache::Load(strip.frames.front().texture),
+                                                  {CHAPTER_WIDTH - 40, CHAPTER_HEIGHT - 40});
+    picture->raycastTarget = false;
+    picture->rectTransform()->SetAnchoredPosition({0, 50});
+    ScreenLayout::Localize(b, strip.titleTerm);
+    auto* chapter = b->gameObject().AddComponent<ChapterButton>();
+    chapter->stripToLoad = &strip;
+    chapter->button = b;
+    chapter->chapterImage = picture;
+    chapter->shakeWhenLockedTransform = &b->gameObject();
+    chapter->Refresh();
+    b->onClick += [chapter] { chapter->Click(); };
+  }
+  return page;
+}

@@ -1,0 +1,67 @@
+// The story's first comic in the real game: a new slot's Continue opens it before level (1, 0);
+// its pages turn by mouse, keys and pad, and the closing page dives into the level.
+#include <gtest/gtest.h>
+
+#include "comics/Book.h"
+#include "comics/InSceneComic.h"
+#include "comics/PageToNext.h"
+#include "play/CurrentLevel.h"
+#include "play/InSceneLevel.h"
+#include "support/RunRecording.h"
+
+namespace {
+
+Book* TheBook() { return InSceneComic::instance ? InSceneComic::instance->book.Get() : nullptr; }
+
+TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
+  ReplayFile file;
+  {
+    RunSession s;
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
+    bool started = false;
+    engine::Subscription onStart(InSceneLevel::OnStartNewLevel, [&] { started = true; });
+    ASSERT_TRUE(s.Click("Continue"));
+    ASSERT_TRUE(s.WaitForScene("Comic"));
+    ASSERT_TRUE(s.WaitUntil([] { Book* b = TheBook(); return b && b->state() != Book::State::inactive; }));
+    Book* book = TheBook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->numberOfPages(), 5);  // four pictures and the closing page
+    EXPECT_FALSE(started) << "the level starts after the comic";
+
+    // A drag to the left over most of the screen turns one page on.
+    s.Drag(480, 480, 120, 480, 30);
+    s.Wait(0.5f);
+    EXPECT_EQ(book->pageNumber(), 1);
+    // The right arrow key and the pad's stick turn further; left goes back.
+    s.Key(SDLK_RIGHT);
+    s.Wait(0.5f);
+    EXPECT_EQ(book->pageNumber(), 2);
+    s.Key(SDLK_LEFT);
+    s.Wait(0.5f);
+    EXPECT_EQ(book->pageNumber(), 1);
+    // The stick held for half a second turns twice: turns are 0.4 s apart.
+    s.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+    s.Wait(0.5f);
+    s.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    s.Wait(0.3f);
+    EXPECT_EQ(book->pageNumber(), 3);
+    // A tap on the right half turns to the closing page.
+    s.ClickAt(500, 480);
+    // The closing page comes into view and the camera dives into it; then the level begins.
+    EXPECT_FALSE(started);
+    ASSERT_TRUE(s.WaitForLevelStart());
+    EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 0}));
+    EXPECT_EQ(InSceneComic::instance, nullptr);
+    ASSERT_TRUE(s.WaitForScene("Level"));
+    file = s.Finish();
+  }
+  RunResult r = PlayRun(file);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic"}));
+  ASSERT_FALSE(r.report["levels"].empty());
+  EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
+}
+
+}  // namespace
