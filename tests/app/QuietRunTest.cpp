@@ -110,6 +110,11 @@ TEST(QuietRunTest, WalkingIntoALevelAndOutPrintsNothing) {
       }
       game.Settle();
     }
+    // A first start's level opens with the story's comic, which is skipped.
+    const char* skip = "ComicCanvas/Content/Skip";
+    game.RunUntil([&] { return GameDriver::Current() != "Comic" || GameDriver::FindClickable("Comic", skip); }, 600);
+    if (auto c = GameDriver::FindClickable("Comic", skip)) game.Tap(c->centre);
+    game.Settle();
     ASSERT_EQ(GameDriver::Current(), "LevelBase");
     game.Frames(120);
     // Paused and resumed, then out by the level's Back and the selection's Escape.

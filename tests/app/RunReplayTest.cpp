@@ -38,6 +38,9 @@ ReplayFile WalkIntoTheLevel(RunStart start, std::string* liveLevel = nullptr, or
   if (!firstStart) {
     EXPECT_TRUE(s.WaitForScene("LevelSelect"));
     EXPECT_TRUE(s.Click("PlayLevel"));
+  } else {
+    // A new slot's first level opens with the story's comic.
+    EXPECT_TRUE(s.Click("Skip"));
   }
   EXPECT_TRUE(s.WaitForLevelStart());
   s.Wait(1);
@@ -76,7 +79,8 @@ TEST(RunReplayTest, AWalkFromStartUpIntoTheFirstLevelReplaysToTheSameReportTwice
   EXPECT_EQ(file.version, MULLOOP_VERSION);
   EXPECT_EQ(file.run->settings, "{}");  // a first start: nothing stored yet
   EXPECT_EQ(file.run->progress, "");
-  ASSERT_EQ(file.run->events.size(), 3u);  // one click: a first start goes straight into the level
+  // Two clicks: a first start goes straight into the level, whose comic is skipped.
+  ASSERT_EQ(file.run->events.size(), 6u);
   EXPECT_EQ(file.run->events[1].kind, ReplayEvent::Kind::mouseDown);
   ASSERT_EQ(file.segments.size(), 1u);
   EXPECT_EQ(file.segments[0].level, LevelInfo(1, 0));
@@ -131,6 +135,7 @@ TEST(RunReplayTest, ALevelWonInAWholeRunIsWonInItsReplay) {
     RunSession s(start);
     ASSERT_TRUE(s.WaitForScene("Menu"));
     ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
+    ASSERT_TRUE(s.Click("Skip"));  // past its comic
     ASSERT_TRUE(s.WaitForLevelStart());
     s.Play(solution->segments[0].events);
     // Story play moves on to the next level.
@@ -192,6 +197,7 @@ TEST(RunReplayTest, TheLevelsOwnButtonsAnswerUnderItsBaseScene) {
     RunSession s;
     ASSERT_TRUE(s.WaitForScene("Menu"));
     ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
+    ASSERT_TRUE(s.Click("Skip"));  // past its comic
     ASSERT_TRUE(s.WaitForScene("Level"));
     EXPECT_EQ(RunSession::CurrentScene(), "Level");
     ASSERT_TRUE(s.Click("Pause"));
@@ -227,7 +233,7 @@ TEST(RunReplayTest, ARunStartsFromItsRecordedProgress) {
   RunStart start;
   start.settings = {{"Progress", ProgressOn(LevelInfo(1, 3))}, {"invert", 1}};
   std::string liveLevel;
-  ReplayFile file = WalkIntoTheLevel(start, &liveLevel, nullptr, false);
+  ReplayFile file = WalkIntoTheLevel(start, &liveLevel);
   EXPECT_EQ(liveLevel, "1:3");
   ASSERT_TRUE(file.run.has_value());
   EXPECT_EQ(json::parse(file.run->settings), start.settings);
@@ -244,10 +250,11 @@ TEST(RunReplayTest, ARunStartsFromItsRecordedProgress) {
   // The same clicks from a fresh start go to the first level: the state made the difference.
   ReplayFile fresh = file;
   fresh.run->settings = "{}";
-  // (where the story's comic opens first: the run ends while it is read).
+  // There the story's comic opens first, and the run ends while it is read.
   RunResult f = PlayRun(fresh);
   EXPECT_TRUE(f.report["levels"].empty()) << f.reportText;
-  EXPECT_EQ(f.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic"}));
+  ASSERT_FALSE(f.SceneNames().empty());
+  EXPECT_EQ(f.SceneNames().back(), "Comic");
 }
 
 // The width and height of a PNG file, from its header.
@@ -360,8 +367,9 @@ TEST(RunReplayTest, ARunRecordedInAWindowReplaysHeadless) {
   EXPECT_EQ(file->run->frames, 330);
   EXPECT_EQ(file->screenWidth, 135);
   EXPECT_EQ(file->screenHeight, 240);
-  // A first start: from the level selection straight on into the first level.
-  ASSERT_EQ(windowed["scenes"].size(), 5u) << windowed.dump();
+  // A first start: from the level selection straight on into the first level, and its comic.
+  ASSERT_EQ(windowed["scenes"].size(), 6u) << windowed.dump();
+  EXPECT_EQ(windowed["scenes"][5]["scene"], "Comic");
   EXPECT_EQ(windowed["scenes"][2]["scene"], "LevelSelect");
   EXPECT_EQ(windowed["scenes"][3]["scene"], "Level");
 

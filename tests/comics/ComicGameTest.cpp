@@ -1,4 +1,4 @@
-// The story's first comic in the real game: a new slot's Continue opens it before level (1, 0);
+// The story's first comic in the real game: a new slot's Play opens it before level (1, 0);
 // its pages turn by mouse, keys and pad, and the closing page dives into the level.
 #include <gtest/gtest.h>
 
@@ -18,11 +18,9 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
   {
     RunSession s;
     ASSERT_TRUE(s.WaitForScene("Menu"));
-    ASSERT_TRUE(s.Click("Play"));
-    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
     bool started = false;
     engine::Subscription onStart(InSceneLevel::OnStartNewLevel, [&] { started = true; });
-    ASSERT_TRUE(s.Click("Continue"));
+    ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
     ASSERT_TRUE(s.WaitForScene("Comic"));
     ASSERT_TRUE(s.WaitUntil([] { Book* b = TheBook(); return b && b->state() != Book::State::inactive; }));
     Book* book = TheBook();

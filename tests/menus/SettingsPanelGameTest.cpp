@@ -225,7 +225,14 @@ TEST_F(SettingsPanelGameTest, ChoosingAnotherSlotInALevelsPauseLeadsOutOfTheLeve
   Start(Options());
   ASSERT_TRUE(SettleIn("Menu"));
   ASSERT_TRUE(Tap("Play"));  // a first start goes through the selection into the first level
-  ASSERT_TRUE(SettleIn("LevelBase"));
+  ASSERT_TRUE(SettleIn("Comic"));  // past the story's comic, once it is uncovered
+  ASSERT_TRUE(RunUntil([&] {
+    engine::GameObject* skip = Find("Skip", "Comic");
+    auto* b = skip ? skip->GetComponent<engine::ui::Button>() : nullptr;
+    return b && b->IsInteractable();
+  }, 300));
+  KeyTap(SDLK_ESCAPE);  // which skips it
+  ASSERT_TRUE(SettleIn("LevelBase")) << Current();
   OpenPause();
   // Leaving without a change goes back to the level.
   ClosePause();

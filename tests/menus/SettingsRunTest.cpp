@@ -55,6 +55,7 @@ bool Paused(RunSession& s) {
 void IntoTheLevel(RunSession& s) {
   ASSERT_TRUE(s.WaitForScene("Menu"));
   ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
+  ASSERT_TRUE(s.Click("Skip"));  // past its comic
   ASSERT_TRUE(s.WaitForScene("Level"));
 }
 
@@ -94,7 +95,7 @@ TEST(SettingsRunTest, EverySettingChangedInThePauseIsKeptForTheNextStart) {
   for (const char* key : {"invert", "haptics", "timer"}) EXPECT_EQ(stored[key], 1) << key << r.reportText;
   EXPECT_EQ(stored["SaveFile"], 1) << r.reportText;
   EXPECT_EQ(stored["language"], "de") << r.reportText;
-  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Settings",
+  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic", "Settings",
                                                       "LevelSelect"}));
 
   // The next start, from what the run stored.
@@ -108,6 +109,7 @@ TEST(SettingsRunTest, EverySettingChangedInThePauseIsKeptForTheNextStart) {
               AudioEngine::bank()->parameters().at(SettingsPanel::MUSIC_RTPC).busCurve.At(music), 1e-4);
   EXPECT_FLOAT_EQ(AudioEngine::busGainTarget(AudioBus::sfx), 0);
   ASSERT_TRUE(s.Click("Play"));  // a first start goes straight into the first level
+  ASSERT_TRUE(s.Click("Skip"));  // past its comic
   ASSERT_TRUE(s.WaitForScene("Level"));
   s.Key(SDLK_ESCAPE);
   ASSERT_TRUE(Paused(s));

@@ -106,6 +106,9 @@ TEST_F(WholeRunTest, ByControllerIntoTheFourthLevel) {
 TEST_F(WholeRunTest, ANewPlayerGoesStraightIntoTheFirstLevelAndCanComeBackToTheSelection) {
   StartToMenu();
   ASSERT_TRUE(Click("Menu", "Play"));
+  // The story's comic comes first; its skip button leads into the level.
+  ASSERT_TRUE(SettleIn("Comic"));
+  ASSERT_TRUE(Click("Comic", "Skip"));
   ExpectLevelStarted({1, 0});
   EXPECT_EQ(CurrentLevel::playType, PlayType::story);
   // Backing out of the level shows the selection instead of sending the player in again.

@@ -365,7 +365,7 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   ASSERT_TRUE(Press("Menu", "Menu/OpenComics"));
   ASSERT_TRUE(SettleIn("Comic"));
   EXPECT_TRUE(CanvasShown("Comic"));
-  ASSERT_TRUE(Press("Comic", "Back"));
+  ASSERT_TRUE(Press("Comic", "Skip"));
   ASSERT_TRUE(SettleIn("Menu"));
   EXPECT_EQ(SceneManager::GetSceneByName("Comic"), nullptr);
 

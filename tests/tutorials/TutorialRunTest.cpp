@@ -36,6 +36,7 @@ TEST(TutorialRunTest, ANewPlayerIsTaughtTheShotOnTheFirstLevelAndWins) {
     RunSession s(start);
     ASSERT_TRUE(s.WaitForScene("Menu"));
     ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.Click("Skip"));  // past the story's comic
     ASSERT_TRUE(s.WaitForLevelStart());
     EXPECT_TRUE(OpenTerms().empty());  // the first message waits a moment
     ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 240));
