@@ -1,5 +1,7 @@
 #include "menus/LevelSelectScene.h"
 
+#include "editor/LevelEditButtons.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -104,6 +106,7 @@ LevelButton* CreateLevelButton(RectTransform* parent) {
   button->selectedImage = selected;
   button->levelText = number;
   rt->gameObject().AddComponent<SelectedArea>()->area = ring;
+  LevelEditButtons::Add(*button);
   return button;
 }
 
