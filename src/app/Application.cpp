@@ -49,6 +49,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/StoredSettings.h"
+#include "platform/FeaturesManager.h"
 #include "platform/LocalizationManager.h"
 
 namespace {
@@ -502,6 +503,7 @@ bool CheckLevelExists(LevelInfo level) {
 
 void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
+  FeaturesManager::SetOverrides(options.features);
   // Half-written files of a game that was killed while saving (the user data dir and its worlds).
   engine::RemoveStaleTemporaryFiles(engine::Paths::UserDataDir(), std::filesystem::file_time_type::clock::now());
   engine::AppSettings::quitRequested = false;

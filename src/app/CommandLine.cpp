@@ -4,6 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/FeaturesManager.h"
+
 namespace {
 
 struct OptionSpec {
@@ -87,6 +89,16 @@ const std::vector<OptionSpec>& Options() {
        [](CommandLineOptions& o, const std::string& v) { return !(o.report = v).empty(); }},
       {"--autoplay", nullptr, "play the story levels from their packaged solutions",
        [](CommandLineOptions& o, const std::string&) { return o.autoplay = true; }},
+      {"--feature", "NAME=VALUE", "turn a feature switch on or off for the run (true/false; repeatable)",
+       [](CommandLineOptions& o, const std::string& v) {
+         auto eq = v.find('=');
+         if (eq == std::string::npos) return false;
+         std::string name = v.substr(0, eq), value = v.substr(eq + 1);
+         if (!FeaturesManager::IsSwitchName(name)) return false;
+         if (value != "true" && value != "false") return false;
+         o.features.emplace_back(name, value == "true");
+         return true;
+       }},
       {"--check-levels", "[DIR]", "check the packaged levels, or the level files under DIR, and exit",
        [](CommandLineOptions& o, const std::string& v) {
          o.checkLevels = true;

@@ -30,6 +30,7 @@ struct CommandLineOptions {
   std::string replay;  // play this replay file's input; "" for none
   std::string report;  // write the run report here on exit ("-": standard output); "" for none
   bool autoplay = false;  // play the story levels from their packaged solutions
+  std::vector<std::pair<std::string, bool>> features;  // --feature NAME=VALUE, in order
   bool checkLevels = false;  // check level files and exit
   std::string checkLevelsDir;  // "" for the packaged levels
   bool version = false;

@@ -27,6 +27,41 @@ FeaturesManager* FeaturesManager::instance() {
   return nullptr;
 }
 
+namespace {
+
+// The on/off switches by name, on `f`; null for a name that is no switch. With no object, a
+// known name gives a stand-in, so names can be checked before the object exists.
+bool* Switch(FeaturesManager* f, const std::string& name) {
+  if (name == "disableCopyLevelsToLocalStorage") return &FeaturesManager::disableCopyLevelsToLocalStorage;
+  struct Entry {
+    const char* name;
+    bool FeaturesManager::*member;
+  };
+  static const Entry entries[] = {
+      {"enableChallengeMode", &FeaturesManager::enableChallengeMode},
+      {"allowControllerInput", &FeaturesManager::allowControllerInput},
+      {"saveProgressToStoredSettings", &FeaturesManager::saveProgressToStoredSettings},
+      {"showExtraSplashScreens", &FeaturesManager::showExtraSplashScreens},
+      {"showSonyLevel", &FeaturesManager::showSonyLevel},
+      {"enableValentinesLevels", &FeaturesManager::enableValentinesLevels},
+  };
+  static bool standIn = false;
+  for (const Entry& e : entries)
+    if (name == e.name) return f ? &(f->*(e.member)) : &standIn;
+  return nullptr;
+}
+
+}  // namespace
+
+bool FeaturesManager::IsSwitchName(const std::string& name) { return Switch(nullptr, name) != nullptr; }
+
+std::string FeaturesManager::SetOverrides(const std::vector<std::pair<std::string, bool>>& overrides) {
+  for (const auto& [name, value] : overrides)
+    if (!IsSwitchName(name)) return name;
+  _overrides = overrides;
+  return "";
+}
+
 void FeaturesManager::ApplyShippedSwitches() {
   mainLevelSlice = SHIPPED_MAIN_SLICE;
   valentinesLevelSlice = SHIPPED_VALENTINES_SLICE;
@@ -37,4 +72,5 @@ void FeaturesManager::ApplyShippedSwitches() {
   showExtraSplashScreens = false;
   showSonyLevel = false;
   enableValentinesLevels = false;
+  for (const auto& [name, value] : _overrides) *Switch(this, name) = value;
 }

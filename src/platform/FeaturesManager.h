@@ -3,6 +3,10 @@
 #include "engine/core/Object.h"
 #include "platform/LevelSlice.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // The build's feature switches, set on an object of the persistent main scene. Readers look the
 // values up through instance() each time they need them.
 class FeaturesManager : public engine::Behaviour {
@@ -24,9 +28,16 @@ class FeaturesManager : public engine::Behaviour {
   // The cached object, else the first one found in the loaded scenes (then cached), else none.
   static FeaturesManager* instance();
 
-  // The values this game ships with (the main scene puts them on its object).
+  // The values this game ships with (the main scene puts them on its object), then the
+  // overrides of the run.
   void ApplyShippedSwitches();
+
+  // Overrides of on/off switches for the run (`--feature NAME=VALUE`), applied over the shipped
+  // values; replaces earlier overrides. Gives the first unknown name, or "" when all are known.
+  static std::string SetOverrides(const std::vector<std::pair<std::string, bool>>& overrides);
+  static bool IsSwitchName(const std::string& name);
 
  private:
   static inline engine::Ref<FeaturesManager> _instance;
+  static inline std::vector<std::pair<std::string, bool>> _overrides;
 };

@@ -49,6 +49,18 @@ TEST(CommandLineTest, ParsesTheReplayOptions) {
   EXPECT_TRUE(ParseCommandLine({"--replay", "a.replay", "--record", "b.replay"}).ok);  // recorded again
 }
 
+TEST(CommandLineTest, FeatureSwitchesAreNamedWithTheirValue) {
+  auto r = ParseCommandLine({"--feature", "enableValentinesLevels=true", "--feature=showSonyLevel=false"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.features, (std::vector<std::pair<std::string, bool>>{{"enableValentinesLevels", true},
+                                                                           {"showSonyLevel", false}}));
+  for (const char* bad : {"flyingPigs=true", "enableValentinesLevels=yes", "enableValentinesLevels", "=true"}) {
+    auto b = ParseCommandLine({"--feature", bad});
+    EXPECT_FALSE(b.ok) << bad;
+    EXPECT_NE(b.error.find(bad), std::string::npos) << b.error;
+  }
+}
+
 TEST(CommandLineTest, CheckLevelsTakesAnOptionalDirectory) {
   struct Case {
     std::vector<std::string> args;

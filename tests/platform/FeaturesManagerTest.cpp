@@ -31,6 +31,29 @@ TEST_F(FeaturesManagerTest, DefaultsAreTheConstructorsAndTheShippedValuesAreThis
   EXPECT_FALSE(f.enableValentinesLevels);
 }
 
+TEST_F(FeaturesManagerTest, RunOverridesGoOverTheShippedValuesUntilReplaced) {
+  FeaturesManager f;
+  EXPECT_EQ(FeaturesManager::SetOverrides({{"enableValentinesLevels", true}, {"enableChallengeMode", false},
+                                           {"disableCopyLevelsToLocalStorage", false}}),
+            "");
+  f.ApplyShippedSwitches();
+  EXPECT_TRUE(f.enableValentinesLevels);
+  EXPECT_FALSE(f.enableChallengeMode);
+  EXPECT_FALSE(FeaturesManager::disableCopyLevelsToLocalStorage);
+  EXPECT_TRUE(f.allowControllerInput);  // not overridden: shipped
+
+  // An unknown name is given back and changes nothing.
+  EXPECT_EQ(FeaturesManager::SetOverrides({{"enableValentinesLevels", false}, {"flyingPigs", true}}), "flyingPigs");
+  f.ApplyShippedSwitches();
+  EXPECT_TRUE(f.enableValentinesLevels);
+
+  FeaturesManager::SetOverrides({});
+  f.ApplyShippedSwitches();
+  EXPECT_FALSE(f.enableValentinesLevels);
+  EXPECT_TRUE(f.enableChallengeMode);
+  EXPECT_TRUE(FeaturesManager::disableCopyLevelsToLocalStorage);
+}
+
 TEST_F(FeaturesManagerTest, ASliceHoldsItsWorldsUpToItsLevelCount) {
   LevelSlice slice{{1, 2, 6}, 16};
   const std::pair<LevelInfo, bool> cases[] = {{{1, 0}, true},  {{2, 15}, true}, {{2, 16}, false},
