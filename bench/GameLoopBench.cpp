@@ -42,6 +42,7 @@
 #include "play/InSceneLevel.h"
 #include "play/ProgressLoaderSaver.h"
 #include "platform/FeaturesManager.h"
+#include "AllocCounter.h"
 #include "BuildPaths.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +217,9 @@ class FlightDriver {
     double fixedBefore = engine::Time::fixedTimeAsDouble;
     auto wall = std::chrono::steady_clock::now();
     double cpu = ThreadCpuSeconds();
+    const long long allocationsBefore = AllocationCount();
     _loop.Frame();
+    lastFrameAllocations = AllocationCount() - allocationsBefore;
     cpu = ThreadCpuSeconds() - cpu;
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     ++frames;
@@ -249,6 +252,10 @@ class FlightDriver {
   double wallSeconds = 0;
   double lastInGameStepMs = -1;  // Box2D's own time of the last frame's step, -1 when not measured
   int launches = 0, deaths = 0, restarts = 0;
+  long long lastFrameAllocations = 0;  // heap allocations of the last game-loop frame alone
+
+  // A drag is scheduled or under way.
+  bool Aiming() const { return !_scheduled.empty(); }
 
  private:
   // The solver's drag: press, move 0.4 inch over a few frames, hold, release.
@@ -426,6 +433,72 @@ BENCHMARK(BM_GameLoopFrameInFlight)
     ->Iterations(IN_FLIGHT_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Heap allocations of whole game-loop frames on the same levels, played as above; the frames are
+// sorted by what the bubble did: flying, being aimed (a drag under way) or at rest (anything else:
+// waiting to be shot, attached, settling after a death).
+constexpr int ALLOCATION_FRAMES = 2000;
+
+void BM_FrameAllocations(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::LogCapture quiet;
+  FeaturesManager::disableCopyLevelsToLocalStorage = true;
+  engine::Paths::SetAssetsDir(MULLOOP_SOURCE_ASSETS);
+  BlueprintHolder::Reset();
+  const Pick pick = state.range(0) == 0 ? Pick::largest : Pick::mostMoving;
+  LevelChoice choice = ChooseLevel(1, pick);
+  if (!choice.found) choice = ChooseLevel(0, pick);
+  if (!choice.found) {
+    state.SkipWithError("no packaged level in world 1 or world 0");
+    return;
+  }
+  std::string error;
+  {
+    FlightDriver game(choice.level);
+    if (!game.Start(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    // Warm up: the first flight, rest and aim fill caches and pools that later frames reuse.
+    for (int i = 0; i < 300; ++i) game.Frame();
+    struct Tally {
+      long long frames = 0, allocations = 0, worst = 0;
+      void Add(long long n) {
+        ++frames;
+        allocations += n;
+        worst = std::max(worst, n);
+      }
+      double mean() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0; }
+    } flight, aiming, rest;
+    const int restartsBefore = game.restarts;
+    for (auto _ : state) {
+      for (int i = 0; i < ALLOCATION_FRAMES; ++i) {
+        const bool flying = game.InFlight(), aim = game.Aiming();
+        const int restarts = game.restarts;
+        game.Frame();
+        const long long n = game.lastFrameAllocations;
+        if (game.restarts != restarts) continue;  // a level start is not a steady frame
+        (flying ? flight : aim ? aiming : rest).Add(n);
+      }
+    }
+    state.SetLabel("world " + std::to_string(choice.level.worldNum) + " level " +
+                   std::to_string(choice.level.levelNum));
+    state.counters["flightAllocsPerFrame"] = flight.mean();
+    state.counters["flightAllocsWorst"] = static_cast<double>(flight.worst);
+    state.counters["aimingAllocsPerFrame"] = aiming.mean();
+    state.counters["aimingAllocsWorst"] = static_cast<double>(aiming.worst);
+    state.counters["restAllocsPerFrame"] = rest.mean();
+    state.counters["restAllocsWorst"] = static_cast<double>(rest.worst);
+    state.counters["flightFrames"] = static_cast<double>(flight.frames);
+    state.counters["aimingFrames"] = static_cast<double>(aiming.frames);
+    state.counters["restFrames"] = static_cast<double>(rest.frames);
+    state.counters["restarts"] = game.restarts - restartsBefore;
+    state.counters["logErrors"] = static_cast<double>(quiet.Count(engine::LogLevel::error));
+  }
+  BlueprintHolder::Reset();
+}
+BENCHMARK(BM_FrameAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Every packaged world read into an empty registry, as the game does once at start-up.
 void BM_RegistryStartUp(benchmark::State& state) {

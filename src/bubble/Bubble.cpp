@@ -40,6 +40,12 @@
 #include "platform/Audio.h"
 #include "platform/HapticsManager.h"
 
+namespace {
+// Posted every step the bubble moves: made once, not per call.
+const std::string RTPC_SLIDE_VELOCITY = "rtpc_slide_velocity";
+const std::string RTPC_BUB_VELOCITY = "rtpc_bub_velocity";
+}  // namespace
+
 using engine::Collider2D;
 using engine::GameObject;
 using engine::Transform;
@@ -204,7 +210,7 @@ void Bubble::MoveStep() {
   attached = attachedToTransform();
   if (!attached) return;
   if (_isSticky) {
-    Audio::Rtpc("rtpc_slide_velocity", 0);
+    Audio::Rtpc(RTPC_SLIDE_VELOCITY, 0);
   } else {
     if (_isSlippery) {
       _slideSpeed += _currentGravityScale * engine::Physics2D::gravity().y * dt;
@@ -284,7 +290,7 @@ bool Bubble::WallStep(float dt) {
   if (!corner) _localPositionOnAttach += up * (travelTime * _slideSpeed);
 
   // 9.6
-  Audio::Rtpc("rtpc_slide_velocity", std::fabs(_slideSpeed * audioSlideSpeedFactor));
+  Audio::Rtpc(RTPC_SLIDE_VELOCITY, std::fabs(_slideSpeed * audioSlideSpeedFactor));
   return true;
 }
 
@@ -343,7 +349,7 @@ bool Bubble::FloorStep(float dt) {
       right * (static_cast<float>(_runDirection) * travelTime * _runSpeed);
 
   // 10.5
-  Audio::Rtpc("rtpc_slide_velocity", std::fabs(_runSpeed * audioSlideSpeedFactor));
+  Audio::Rtpc(RTPC_SLIDE_VELOCITY, std::fabs(_runSpeed * audioSlideSpeedFactor));
   return true;
 }
 
@@ -353,7 +359,7 @@ bool Bubble::FloorStep(float dt) {
 void Bubble::Update() {
   if (_isDead || _isWinning || _isHidden) return;
   if (_isJumping) _airTime += ShotTimeManager::DeltaTime(timeScaleResponse);
-  if (!attachedToTransform() && _rb) Audio::Rtpc("rtpc_bub_velocity", _rb->velocity().magnitude() * audioJumpSpeedFactor);
+  if (!attachedToTransform() && _rb) Audio::Rtpc(RTPC_BUB_VELOCITY, _rb->velocity().magnitude() * audioJumpSpeedFactor);
 }
 
 void Bubble::LateUpdate() {
@@ -583,8 +589,8 @@ void Bubble::EndAir() {
 void Bubble::EnterWater() {
   Audio::Event("bub_water_in");
   Audio::State("state_inwater", "true");
-  Audio::Rtpc("rtpc_slide_velocity", 0);
-  Audio::Rtpc("rtpc_bub_velocity", 0);
+  Audio::Rtpc(RTPC_SLIDE_VELOCITY, 0);
+  Audio::Rtpc(RTPC_BUB_VELOCITY, 0);
   if (WaterSplashParticles::instance)
     WaterSplashParticles::instance->Emit(4, position(), transform().rotation(), waterSplashParticleColor);
   _currentGravityScale = 0;
@@ -613,7 +619,7 @@ void Bubble::ExitWater() {
 }
 
 void Bubble::SoftReset() {
-  Audio::Rtpc("rtpc_bub_velocity", 0);
+  Audio::Rtpc(RTPC_BUB_VELOCITY, 0);
   if (_rb) {
     _rb->SetAngularVelocity(0);
     _rb->SetVelocity(Vector2(0, 0));

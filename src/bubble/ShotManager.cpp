@@ -23,7 +23,10 @@ using engine::Input;
 using engine::Vector2;
 
 namespace {
-void PostDragVelocity(float value) { Audio::Rtpc("rtpc_drag_velocity", value); }
+// Posted every frame of a drag: made once, not per call.
+const std::string RTPC_DRAG_VELOCITY = "rtpc_drag_velocity";
+
+void PostDragVelocity(float value) { Audio::Rtpc(RTPC_DRAG_VELOCITY, value); }
 
 void RequestHaptic(MyHapticTypes type) {
   if (HapticsManager::instance) HapticsManager::instance->Haptic(type);

@@ -128,6 +128,9 @@ void Record(AudioCall call) {
   for (AudioRecorder* r : S().recorders) r->Record(call);
 }
 
+// Building a call copies its names; the frame calls these every step, mostly with nobody listening.
+bool Recording() { return !S().recorders.empty(); }
+
 std::string EmitterName(const GameObject* emitter) { return emitter ? emitter->name() : std::string(); }
 
 Emitter& EmitterFor(GameObject* object) {
@@ -631,7 +634,7 @@ std::shared_ptr<const SoundBank> AudioEngine::bank() {
 
 void AudioEngine::PostEvent(const std::string& name, GameObject* emitter) {
   EnsureInitialized();
-  Record({AudioCall::Kind::event, name, "", 0, EmitterName(emitter)});
+  if (Recording()) Record({AudioCall::Kind::event, name, "", 0, EmitterName(emitter)});
   AudioState& s = S();
   const SoundEventDef* ev = s.bank->FindEvent(name);
   if (!ev) {
@@ -650,7 +653,7 @@ void AudioEngine::PostEvent(const std::string& name, GameObject* emitter) {
 
 void AudioEngine::SetRtpc(const std::string& name, float value, GameObject* emitter) {
   EnsureInitialized();
-  Record({AudioCall::Kind::rtpc, name, "", value, EmitterName(emitter)});
+  if (Recording()) Record({AudioCall::Kind::rtpc, name, "", value, EmitterName(emitter)});
   AudioState& s = S();
   const BankParameter* p = s.bank->FindParameter(name);
   if (!p) {
@@ -675,7 +678,7 @@ void AudioEngine::SetRtpc(const std::string& name, float value, GameObject* emit
 
 void AudioEngine::SetSwitch(const std::string& group, const std::string& value, GameObject* emitter) {
   EnsureInitialized();
-  Record({AudioCall::Kind::switchValue, group, value, 0, EmitterName(emitter)});
+  if (Recording()) Record({AudioCall::Kind::switchValue, group, value, 0, EmitterName(emitter)});
   AudioState& s = S();
   if (!s.bank->HasSwitch(group, value)) {
     WarnOnce("switch:" + group + "=" + value, "Sound bank has no switch \"" + group + "\" = \"" + value + "\"");
@@ -686,7 +689,7 @@ void AudioEngine::SetSwitch(const std::string& group, const std::string& value, 
 
 void AudioEngine::SetState(const std::string& group, const std::string& value) {
   EnsureInitialized();
-  Record({AudioCall::Kind::state, group, value, 0, ""});
+  if (Recording()) Record({AudioCall::Kind::state, group, value, 0, ""});
   AudioState& s = S();
   const StateGroupDef* g = s.bank->FindStateGroup(group);
   auto v = g ? g->values.find(value) : std::map<std::string, StateValueDef>::const_iterator{};

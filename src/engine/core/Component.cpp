@@ -31,6 +31,7 @@ void Component::Activate() {
     if (_live || _destroyPending || !_enabled || !_gameObject->activeInHierarchy()) return;
   }
   _live = true;
+  OnLiveChanged();
   OnEnable();
   if (!_started) World::Get().QueueStart(this);
 }
@@ -38,6 +39,7 @@ void Component::Activate() {
 void Component::Deactivate() {
   if (!_live) return;
   _live = false;
+  OnLiveChanged();
   OnDisable();
 }
 

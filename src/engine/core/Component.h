@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/core/Object.h"
@@ -32,6 +33,8 @@ class Component : public Object {
   bool hasStarted() const { return _started; }
   // Destroyed this frame (it or its object): it no longer acts, and goes at the end of the frame.
   bool isDestroyPending() const;
+  // Rises with every component made; orders the live registries as the component list is ordered.
+  std::uint64_t creationOrder() const { return _creationOrder; }
 
   template <typename T> T* GetComponent() const;
   template <typename T> T* GetComponentInParent() const;
@@ -53,6 +56,9 @@ class Component : public Object {
  protected:
   // Behaviours stop their sequences here; other components may release resources.
   virtual void OnDeactivated() {}
+  // Called right after isActiveAndEnabled() changes, before OnEnable and after OnDisable's flag
+  // falls; types kept in a live registry update it here.
+  virtual void OnLiveChanged() {}
 
  private:
   friend class GameObject;
@@ -64,6 +70,7 @@ class Component : public Object {
   void RunStart();
 
   GameObject* _gameObject = nullptr;
+  std::uint64_t _creationOrder = 0;
   unsigned _hooks = 0;
   bool _enabled = true;
   bool _awoken = false;

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
@@ -11,9 +13,21 @@ namespace engine {
 
 namespace {
 // Rechecked per call: an earlier component's hook may have switched a later one off.
+// The list is copied, as hooks may add or destroy components; into buffers kept from frame to
+// frame (one per nesting depth) so that a frame allocates nothing.
 template <typename F>
 void ForEachLive(unsigned hook, F&& call) {
-  for (Component* c : World::Get().LiveWithHook(hook))
+  static std::deque<std::vector<Component*>> buffers;  // a deque keeps outer buffers in place
+  static size_t depth = 0;
+  if (depth == buffers.size()) buffers.emplace_back();
+  std::vector<Component*>& live = buffers[depth];
+  World::Get().LiveWithHook(hook, live);
+  ++depth;
+  struct Leave {
+    size_t& d;
+    ~Leave() { --d; }
+  } leave{depth};
+  for (Component* c : live)
     if (c->isActiveAndEnabled() && !c->isDestroyPending() && c->hasStarted()) call(c);
 }
 }  // namespace

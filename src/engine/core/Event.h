@@ -10,7 +10,8 @@ namespace engine {
 using EventToken = std::uint64_t;
 
 // Multicast event. Handlers added while raising are not called in that raise;
-// handlers removed while raising are not called after their removal.
+// handlers removed while raising are not called after their removal. Raising walks the list in
+// place (no copy, no allocation); removals made during a raise are swept after the outermost one.
 template <typename... Args>
 class Event {
  public:
@@ -18,16 +19,21 @@ class Event {
 
   EventToken Subscribe(Handler h) {
     auto slot = std::make_shared<Slot>(Slot{++_nextToken, std::move(h), true});
-    _slots.push_back(slot);
-    return slot->token;
+    _slots.push_back(std::move(slot));
+    ++_alive;
+    return _nextToken;
   }
   EventToken operator+=(Handler h) { return Subscribe(std::move(h)); }
 
   void Unsubscribe(EventToken token) {
     for (auto it = _slots.begin(); it != _slots.end(); ++it) {
-      if ((*it)->token == token) {
+      if ((*it)->token == token && (*it)->alive) {
         (*it)->alive = false;
-        _slots.erase(it);
+        --_alive;
+        if (_raising == 0)
+          _slots.erase(it);
+        else
+          _swept = true;
         return;
       }
     }
@@ -35,16 +41,28 @@ class Event {
   void operator-=(EventToken token) { Unsubscribe(token); }
 
   void Raise(Args... args) const {
-    auto snapshot = _slots;  // re-entrant: the list may change under us
-    for (auto& s : snapshot)
-      if (s->alive) s->handler(args...);
+    ++_raising;
+    const size_t n = _slots.size();  // handlers added in this raise come after n
+    for (size_t i = 0; i < n && i < _slots.size(); ++i) {
+      if (!_slots[i]->alive) continue;
+      std::shared_ptr<Slot> s = _slots[i];  // keeps the handler alive if the list grows under it
+      s->handler(args...);
+    }
+    if (--_raising == 0 && _swept) {
+      _swept = false;
+      std::erase_if(_slots, [](const std::shared_ptr<Slot>& s) { return !s->alive; });
+    }
   }
   void operator()(Args... args) const { Raise(args...); }
 
-  size_t count() const { return _slots.size(); }
+  size_t count() const { return _alive; }
   void Clear() {
     for (auto& s : _slots) s->alive = false;
-    _slots.clear();
+    _alive = 0;
+    if (_raising == 0)
+      _slots.clear();
+    else
+      _swept = true;
   }
 
  private:
@@ -53,10 +71,12 @@ class Event {
     Handler handler;
     bool alive;
   };
-  std::vector<std::shared_ptr<Slot>> _slots;
+  mutable std::vector<std::shared_ptr<Slot>> _slots;
   EventToken _nextToken = 0;
+  size_t _alive = 0;
+  mutable int _raising = 0;
+  mutable bool _swept = false;
 };
-
 // Leaves its event when it goes out of scope or is reset; for members of behaviours.
 class Subscription {
  public:

@@ -49,6 +49,7 @@ void World::QueueDestroy(Component* c) {
 }
 
 void World::Register(Component* c) {
+  c->_creationOrder = ++_nextCreationOrder;
   _components.push_back(c);
   if (c->_hooks & HOOK_UPDATE) _updaters.push_back(c);
   if (c->_hooks & HOOK_FIXED_UPDATE) _fixedUpdaters.push_back(c);
@@ -66,6 +67,12 @@ std::vector<Component*> World::LiveWithHook(unsigned hook) const {
   for (Component* c : list)
     if (c->_live) out.push_back(c);
   return out;
+}
+
+void World::LiveWithHook(unsigned hook, std::vector<Component*>& out) const {
+  out.clear();
+  for (Component* c : HookList(hook))
+    if (c->_live) out.push_back(c);
 }
 
 std::vector<Component*> World::LiveComponents() const {

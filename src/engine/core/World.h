@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,8 @@ class World {
   std::vector<Component*> LiveComponents() const;
   // Live components that override the hook (one of ComponentHooks), in creation order; a copy.
   std::vector<Component*> LiveWithHook(unsigned hook) const;
+  // The same into out (cleared first), so a caller can reuse its buffer.
+  void LiveWithHook(unsigned hook, std::vector<Component*>& out) const;
   void RunPendingStarts();
   // End of frame: destroys what was queued and the objects of scenes being unloaded.
   void Sweep();
@@ -67,6 +71,7 @@ class World {
   std::vector<std::unique_ptr<Scene>> _scenes;
   std::vector<std::unique_ptr<Scene>> _unloadedScenes;
   int _nextSceneHandle = 1;
+  std::uint64_t _nextCreationOrder = 0;
 };
 
 }  // namespace engine

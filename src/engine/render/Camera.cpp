@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 
@@ -71,20 +72,32 @@ bool Camera::WorldToPixel(Vector3 world, Vector2& pixel) const {
 
 void Camera::Render() { Graphics::RenderCamera(*this); }
 
+namespace {
+// Never freed: cameras may outlive static destruction at exit.
+LiveRegistry<Camera>& LiveCameras() {
+  static auto* cameras = new LiveRegistry<Camera>;
+  return *cameras;
+}
+}  // namespace
+
+Camera::~Camera() { LiveCameras().Set(this, false); }
+
+void Camera::OnLiveChanged() { LiveCameras().Set(this, isActiveAndEnabled()); }
+
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Component* c : World::Get().LiveComponents())
-    if (auto* cam = dynamic_cast<Camera*>(c); cam && !cam->isDestroyPending()) out.push_back(cam);
+  for (Camera* cam : LiveCameras().items())
+    if (!cam->isDestroyPending()) out.push_back(cam);
   return out;
 }
 
 Camera* Camera::main() {
-  auto cams = allCameras();
+  const auto& cams = LiveCameras().items();
   for (Camera* c : cams)
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!c->isDestroyPending() && c->gameObject().CompareTag("MainCamera")) return c;
   Camera* best = nullptr;
   for (Camera* c : cams)
-    if (!c->targetTexture && (!best || c->depth < best->depth)) best = c;
+    if (!c->isDestroyPending() && !c->targetTexture && (!best || c->depth < best->depth)) best = c;
   return best;
 }
 

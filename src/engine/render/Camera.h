@@ -69,6 +69,11 @@ class Camera : public Component {
   // Live cameras in creation order.
   static std::vector<Camera*> allCameras();
 
+  ~Camera() override;
+
+ protected:
+  void OnLiveChanged() override;
+
  private:
   Affine2D WorldToViewport() const { return WorldToViewportAt(0); }
   Affine2D WorldToViewportAt(float worldZ) const;

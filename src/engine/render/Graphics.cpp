@@ -170,8 +170,18 @@ int Graphics::outputWidth() { return (g_drawing ? *g_drawing : backend()).output
 int Graphics::outputHeight() { return (g_drawing ? *g_drawing : backend()).outputHeight(); }
 
 void Graphics::BuildDrawList(DrawList& list) {
-  for (Component* c : World::Get().LiveComponents())
-    if (auto* r = dynamic_cast<Renderer*>(c); r && !r->isDestroyPending()) r->Submit(list);
+  // A copy, as a renderer may make or destroy others; kept so that a frame allocates nothing
+  // (a nested build, a camera rendered from inside a draw, takes its own).
+  static std::vector<Renderer*> kept;
+  static bool inUse = false;
+  std::vector<Renderer*> nested;
+  std::vector<Renderer*>& renderers = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  renderers = Renderer::live();
+  for (Renderer* r : renderers)
+    if (r->isActiveAndEnabled() && !r->isDestroyPending()) r->Submit(list);
+  if (outer) inUse = false;
   onBuildDrawList.Raise(list);
   list.Sort();
 }

@@ -1,10 +1,23 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveRegistry.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteMask.h"
 
 namespace engine {
+
+namespace {
+// Never freed: renderers may outlive static destruction at exit.
+LiveRegistry<Renderer>& LiveRenderers() {
+  static auto* renderers = new LiveRegistry<Renderer>;
+  return *renderers;
+}
+}  // namespace
+
+const std::vector<Renderer*>& Renderer::live() { return LiveRenderers().items(); }
+Renderer::~Renderer() { LiveRenderers().Set(this, false); }
+void Renderer::OnLiveChanged() { LiveRenderers().Set(this, isActiveAndEnabled()); }
 
 void Renderer::Submit(DrawList& list) {
   size_t first = list.size();

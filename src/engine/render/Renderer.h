@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -25,9 +26,14 @@ class Renderer : public Component {
 
   void Submit(DrawList& list);
 
+  // Live renderers in creation order.
+  static const std::vector<Renderer*>& live();
+  ~Renderer() override;
+
  protected:
   // Adds this frame's items in world units; sorting and masking fields are filled in afterwards.
   virtual void Draw(DrawList& list) = 0;
+  void OnLiveChanged() override;
 };
 
 }  // namespace engine

@@ -31,7 +31,23 @@ void TweenManager::Detach(const TweenCore* tween) {
 }
 
 void TweenManager::Update() {
-  auto snapshot = g_roots;
+  // A copy, as advancing may start or kill tweens; kept between frames so a frame allocates
+  // nothing (a nested update takes its own).
+  static std::vector<std::shared_ptr<TweenCore>> kept;
+  static bool inUse = false;
+  std::vector<std::shared_ptr<TweenCore>> nested;
+  auto& snapshot = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  snapshot.assign(g_roots.begin(), g_roots.end());
+  struct Release {
+    std::vector<std::shared_ptr<TweenCore>>& list;
+    bool outer;
+    ~Release() {
+      list.clear();
+      if (outer) inUse = false;
+    }
+  } release{snapshot, outer};
   for (auto& t : snapshot) {
     if (t->killed || t->parent) continue;
     if (t->ShouldDie()) {

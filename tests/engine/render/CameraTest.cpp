@@ -163,3 +163,67 @@ TEST_F(CameraTest, AnEnabledTextureCameraRendersEveryFrameBeforeTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Camera::main() and allCameras() come from a registry kept by the cameras going live and
+// stopping; it must follow every change the old walk over all components saw.
+TEST_F(CameraTest, MainAndAllCamerasFollowCamerasAddedSwitchedOffAndDestroyed) {
+  EXPECT_EQ(Camera::main(), camera);
+  auto* second = GameObject::Create("Second")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{camera, second}));
+  EXPECT_EQ(Camera::main(), camera);  // no tag: the lowest depth, the first made on a tie
+  second->depth = -1;
+  EXPECT_EQ(Camera::main(), second);
+  second->depth = 0;
+  auto* tagged = GameObject::Create("Tagged");
+  tagged->SetTag("MainCamera");
+  auto* third = tagged->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), third);
+  third->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), camera);
+  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{camera, second}));
+  third->SetEnabled(true);
+  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{camera, second, third}));
+  tagged->SetActive(false);
+  EXPECT_EQ(Camera::main(), camera);
+  tagged->SetActive(true);
+  EXPECT_EQ(Camera::main(), third);
+  Destroy(third);  // gone at once for lookups, removed at the end of the frame
+  EXPECT_EQ(Camera::main(), camera);
+  RunFrames(1);
+  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{camera, second}));
+  Destroy(camera);
+  RunFrames(1);
+  EXPECT_EQ(Camera::main(), second);
+  EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{second});
+}
+
+// The draw list comes from the registry of live renderers.
+TEST_F(CameraTest, DrawListFollowsRenderersAddedSwitchedOffAndDestroyed) {
+  auto count = [] {
+    DrawList list;
+    Graphics::BuildDrawList(list);
+    return list.items().size();
+  };
+  const size_t empty = count();
+  SpriteRenderer* a = Square(Color{1, 0, 0, 1});
+  SpriteRenderer* b = Square(Color{0, 1, 0, 1}, {2, 0});
+  const size_t two = count();
+  EXPECT_GT(two, empty);
+  b->SetEnabled(false);
+  const size_t one = count();
+  EXPECT_LT(one, two);
+  EXPECT_GT(one, empty);
+  b->SetEnabled(true);
+  EXPECT_EQ(count(), two);
+  Destroy(&a->gameObject());
+  EXPECT_EQ(count(), one);
+  RunFrames(1);
+  EXPECT_EQ(count(), one);
+  Image img = Render();
+  EXPECT_EQ(At(img, {2, 0}).g, 255);
+  EXPECT_EQ(At(img, {0, 0}), Color32::From(BACKGROUND));
+}
+
+}  // namespace
