@@ -11,6 +11,8 @@
 #include "scenes/SceneButton.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
+#include "characters/CharacterTemplates.h"
+#include "tutorials/Pulse.h"
 #include "tutorials/ReminderOkButton.h"
 
 using namespace engine;
@@ -21,7 +23,10 @@ constexpr float TITLE_Y = 560;
 constexpr float FIRST_TIP_Y = 330;
 constexpr float TIP_SPACING = 190;
 constexpr float TIP_WIDTH = 860;
-constexpr float OK_Y = -420;
+constexpr float OK_Y = -560;
+constexpr float CHARACTER_Y = -300;
+constexpr float BOB = 14;  // canvas units up and down
+constexpr float BOB_TIME = 0.7f;
 constexpr const char* TIPS[] = {"Reminder/PcDrag", "Reminder/PcRelease", "Reminder/PcAgain"};
 }  // namespace
 
@@ -63,6 +68,26 @@ void InScenePcReminder::Build(Scene&) {
     tip->rectTransform()->SetAnchoredPosition({0, y});
     y -= TIP_SPACING;
   }
+  // The shooter bobs beside the tips, waiting for the player.
+  ui::Image* zidi = DefaultControls::CreateImage(&frame.content->transform(), CharacterTemplates::Art("zidi", {0.5f, 0}), {200, 200});
+  zidi->gameObject().SetName("Zidi");
+  zidi->raycastTarget = false;
+  zidi->preserveAspect = true;
+  zidi->rectTransform()->SetAnchoredPosition({0, CHARACTER_Y});
+  for (const char* part : {"eyes_glad", "mouth_grin"}) {
+    ui::Image* feature = DefaultControls::CreateImage(&zidi->transform(), CharacterTemplates::Art(part, {0.5f, 0}), {200, 200});
+    feature->raycastTarget = false;
+    feature->preserveAspect = true;
+    feature->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    feature->rectTransform()->SetSizeDelta({0, 0});
+    feature->rectTransform()->SetAnchoredPosition({0, 0});
+  }
+  auto* bob = zidi->gameObject().AddComponent<Pulse>();
+  bob->pulseType = Pulse::PulseType::localY;
+  bob->animationCurve = AnimationCurve({Keyframe(0, CHARACTER_Y - BOB), Keyframe(BOB_TIME, CHARACTER_Y + BOB),
+                                        Keyframe(2 * BOB_TIME, CHARACTER_Y - BOB)});
+  bob->animationCurve.postWrapMode = WrapMode::Loop;
+
   // OK leads back where the screen was opened from, also on escape and pad "B".
   SceneButton* ok = ScreenLayout::CreateSceneButton(frame.content, "Back", "Reminder/Ok", OK_Y, nullptr, false);
   ok->goUpSceneHierarchy = 1;
