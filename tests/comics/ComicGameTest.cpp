@@ -2,7 +2,17 @@
 // its pages turn by mouse, keys and pad, and the closing page dives into the level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "comics/Book.h"
+#include "comics/InSceneEnd.h"
+#include "engine/render/Graphics.h"
+#include "level/BlueprintHolder.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneBehaviour.h"
+#include "scenes/SceneLoader.h"
+#include "support/GameDriver.h"
 #include "comics/InSceneComic.h"
 #include "comics/PageToNext.h"
 #include "play/CurrentLevel.h"
@@ -10,6 +20,14 @@
 #include "support/RunRecording.h"
 
 namespace {
+
+// With MULLOOP_SCENE_SHOTS=<dir>, what the screen shows now, for looking at.
+void MaybeSaveShot(const std::string& name) {
+  const char* d = std::getenv("MULLOOP_SCENE_SHOTS");
+  if (!d || !*d) return;
+  std::filesystem::create_directories(d);
+  engine::Graphics::SaveScreenshot((std::filesystem::path(d) / (name + ".png")).string());
+}
 
 Book* TheBook() { return InSceneComic::instance ? InSceneComic::instance->book.Get() : nullptr; }
 
@@ -34,6 +52,10 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
     EXPECT_EQ(book->pageNumber(), 1);
     // The right arrow key and the pad's stick turn further; left goes back.
     s.Key(SDLK_RIGHT);
+    s.Frames(3);
+    EXPECT_GT(book->transition, 1.2f);
+    EXPECT_LT(book->transition, 1.8f);
+    MaybeSaveShot("comic_turning");
     s.Wait(0.5f);
     EXPECT_EQ(book->pageNumber(), 2);
     s.Key(SDLK_LEFT);
@@ -60,6 +82,37 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
   EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic"}));
   ASSERT_FALSE(r.report["levels"].empty());
   EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
+}
+
+// The end scene scrolls its credits, shows the thank-you picture and goes back to the main menu;
+// a held button hurries it.
+TEST(EndGameTest, TheCreditsRunToTheMenuFasterWhileHeld) {
+  BlueprintHolder::Reset();
+  GameDriver game;
+  ASSERT_TRUE(game.RunUntil([] { return GameDriver::Current() == "Menu" && GameDriver::Uncovered(); }, 900));
+  SceneLoader::instance->LoadScene(&SceneAssets::End(), true);
+  ASSERT_TRUE(game.RunUntil([] { return GameDriver::Current() == "End" && GameDriver::Uncovered(); }, 600));
+  auto* end = dynamic_cast<InSceneEnd*>(SceneBehaviour::Find("End")->inScene());
+  ASSERT_NE(end, nullptr);
+  auto* scroller = end->gameObject().GetComponent<EndCreditsScroller>();
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_FALSE(GameDriver::Clickables().empty());
+  game.Frames(240);
+  MaybeSaveShot("credits");
+  EXPECT_TRUE(scroller->isScrolling());
+  // Held down, the rest goes by at the fast speed and the game is back on the menu well before
+  // the slow speed would have got there.
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = 270;
+  down.button.y = 900;
+  game.Frame({down});
+  EXPECT_EQ(scroller->CurrentSpeed(), scroller->fastScrollSpeed);
+  ASSERT_TRUE(game.RunUntil([&] { return !scroller->isScrolling(); }, 900));
+  ASSERT_TRUE(game.RunUntil([] { return GameDriver::Current() == "Menu" && GameDriver::Uncovered(); }, 900));
+  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 0}));
 }
 
 }  // namespace
