@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +58,60 @@ using walk::State;
 
 namespace {
 const std::vector<Batch>* g_frameBatches = nullptr;  // this frame's, while the event system runs
+
+// The walk visits every UI object every frame; it asks each component's type once.
+enum UIKind : std::uint32_t {
+  KIND_KNOWN = 1u << 31,
+  KIND_CANVAS = 1,
+  KIND_GROUP = 2,
+  KIND_MASK = 4,
+  KIND_GRAPHIC = 8,
+  KIND_FITTER = 16,
+  KIND_BEHAVIOUR = 32,
+  KIND_RECT = 64,
+};
+
+// Keyed by the component, checked against its creation order: an address may be reused by a
+// later component of another type.
+struct KnownKinds {
+  std::uint64_t creationOrder;
+  std::uint32_t kinds;
+};
+std::unordered_map<const Component*, KnownKinds>& KindCache() {
+  static auto* cache = new std::unordered_map<const Component*, KnownKinds>;  // outlives exit
+  return *cache;
+}
+
+std::uint32_t Kinds(Component* c) {
+  KnownKinds& known = KindCache()[c];
+  std::uint32_t& k = known.kinds;
+  if (known.creationOrder != c->creationOrder() || !(k & KIND_KNOWN)) {
+    known.creationOrder = c->creationOrder();
+    k = KIND_KNOWN;
+    if (dynamic_cast<Canvas*>(c)) k |= KIND_CANVAS;
+    if (dynamic_cast<CanvasGroup*>(c)) k |= KIND_GROUP;
+    if (dynamic_cast<RectMask2D*>(c)) k |= KIND_MASK;
+    if (dynamic_cast<Graphic*>(c)) k |= KIND_GRAPHIC;
+    if (dynamic_cast<ContentSizeFitter*>(c)) k |= KIND_FITTER;
+    if (dynamic_cast<UIBehaviour*>(c)) k |= KIND_BEHAVIOUR;
+    if (dynamic_cast<RectTransform*>(c)) k |= KIND_RECT;
+  }
+  return k;
+}
+
+// The component as T when its kind says it is one; T must be the class of that kind.
+template <typename T>
+T* As(Component* c, std::uint32_t kind) {
+  return (Kinds(c) & kind) ? static_cast<T*>(c) : nullptr;
+}
+
+// As GameObject::GetComponent<T>, without the casts.
+template <typename T>
+T* FirstOf(const GameObject& go, std::uint32_t kind) {
+  for (auto& c : go.components())
+    if ((Kinds(c.get()) & kind) && !c->isDestroyPending()) return static_cast<T*>(c.get());
+  return nullptr;
+}
 }  // namespace
 
 // A friend of the UI classes, so it can run their layout and drawing hooks.
@@ -65,7 +120,7 @@ class UIWalker {
   static void Visit(Transform& t, State st, size_t batch, std::vector<Batch>& batches, bool layout) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy() || go.isDestroyPending()) return;
-    if (Canvas* c = go.GetComponent<Canvas>(); c && c != batches[batch].canvas) {
+    if (Canvas* c = FirstOf<Canvas>(go, KIND_CANVAS); c && c != batches[batch].canvas) {
       if (!c->isActiveAndEnabled()) return;  // a switched-off canvas hides its whole tree
       if (c->overrideSorting) {
         batches.push_back({c, batches[batch].root, c->sortingOrder, {}});
@@ -76,7 +131,7 @@ class UIWalker {
     bool masked = false;
     for (auto& c : go.components()) {
       if (!c->isActiveAndEnabled() || c->isDestroyPending()) continue;
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+      if (auto* g = As<CanvasGroup>(c.get(), KIND_GROUP)) {
         if (g->ignoreParentGroups) {
           st.alpha = g->alpha;
           st.blocks = g->blocksRaycasts;
@@ -84,12 +139,12 @@ class UIWalker {
           st.alpha *= g->alpha;
           st.blocks = st.blocks && g->blocksRaycasts;
         }
-      } else if (dynamic_cast<RectMask2D*>(c.get())) {
+      } else if (Kinds(c.get()) & KIND_MASK) {
         masked = true;
       }
     }
     if (masked)
-      if (auto* rt = go.GetComponent<RectTransform>()) {
+      if (auto* rt = FirstOf<RectTransform>(go, KIND_RECT)) {
         auto corners = rt->GetWorldCorners();
         Vector2 lo = corners[0], hi = corners[0];
         for (auto& p : corners) {
@@ -103,26 +158,26 @@ class UIWalker {
         st.clip = {true, lo, hi};
       }
     for (auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->isActiveAndEnabled() && !c->isDestroyPending())
+      if (auto* g = As<Graphic>(c.get(), KIND_GRAPHIC); g && c->isActiveAndEnabled() && !c->isDestroyPending())
         batches[batch].entries.push_back({g, st.alpha, st.blocks, st.clip});
     for (size_t i = 0; i < t.children().size(); ++i) Visit(*t.children()[i], st, batch, batches, layout);
   }
 
   static void Layout(GameObject& go) {
-    if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
+    if (auto* rt = FirstOf<RectTransform>(go, KIND_RECT)) rt->Sync();
     // Fitters size the element itself before anything places its children.
     bool others = false;
     for (size_t i = 0; i < go.components().size(); ++i) {
       Component* c = go.components()[i].get();
       if (!c->isActiveAndEnabled() || c->isDestroyPending()) continue;
-      if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) f->SetLayout();
-      else others = others || dynamic_cast<UIBehaviour*>(c);
+      if (auto* f = As<ContentSizeFitter>(c, KIND_FITTER)) f->SetLayout();
+      else others = others || (Kinds(c) & KIND_BEHAVIOUR);
     }
     if (!others) return;
     for (size_t i = 0; i < go.components().size(); ++i) {
       Component* c = go.components()[i].get();
-      if (!c->isActiveAndEnabled() || c->isDestroyPending() || dynamic_cast<ContentSizeFitter*>(c)) continue;
-      if (auto* b = dynamic_cast<UIBehaviour*>(c)) b->OnLayout();
+      if (!c->isActiveAndEnabled() || c->isDestroyPending() || (Kinds(c) & KIND_FITTER)) continue;
+      if (auto* b = As<UIBehaviour>(c, KIND_BEHAVIOUR)) b->OnLayout();
     }
   }
 
@@ -141,6 +196,7 @@ class UIWalker {
   static void Draw(Graphic& g, DrawList& list, const UIDrawState& state) { g.PopulateDraw(list, state); }
   static void UpdateState(Selectable& s) { s.UpdateSelectionState(); }
   static void ClearRegistries() {
+    KindCache().clear();
     Canvas::ClearRegistry();
     Selectable::ClearRegistry();
     EventSystem::ClearRegistry();
