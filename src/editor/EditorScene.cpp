@@ -6,6 +6,8 @@
 #include "bubble/BubbleTemplate.h"
 #include "bubble/ShotTemplate.h"
 #include "bubble/ShotTimeManager.h"
+#include "editor/Background.h"
+#include "editor/BackgroundRig.h"
 #include "editor/EditorUi.h"
 #include "editor/InSceneBuilder.h"
 #include "effects/EffectTemplates.h"
@@ -194,6 +196,7 @@ void EditorScene::Build(Scene&) {
   LevelRig rig = LevelRig::Create();
   LevelGenerator* generator = rig.generator;
   rig.generatorObject->SetActive(true);
+  Background* background = BackgroundRig::Create(*generator, nullptr);
 
   // The bubble and its aiming rig for testing in place.
   GameObject* playObject = GameObject::Create("Play", nullptr, false);
@@ -239,6 +242,7 @@ void EditorScene::Build(Scene&) {
   arrow->raycastTarget = false;
   arrow->gameObject().AddComponent<RotateButton>();
 
+
   // The current tool, its kind and the last message.
   GameObject* statusObject = GameObject::Create("Status", &content->transform());
   statusObject->AddComponent<RectTransform>();
@@ -265,6 +269,7 @@ void EditorScene::Build(Scene&) {
   panel->gameObject().SetName("Palette");
   Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 10});
   auto* tools = panel->gameObject().AddComponent<ToolsManager>();
+  Button* bgToggle = nullptr;
   constexpr float ROW = 96, CELL = 92, LABEL = 210;
   auto addButton = [&](const std::string& name, LevelEditor::State state, BlockType type, SpritePtr sprite, Vector2 at) {
     Button* b = DefaultControls::CreateButton(&panel->transform(), "", {CELL - 6, CELL - 6});
@@ -303,6 +308,7 @@ void EditorScene::Build(Scene&) {
     float y = -16 - 6 * ROW;
     Button* erase = TextButton(panel->rectTransform(), "Erase", "Editor/Tool/Erase", {320, CELL - 6}, {16, y});
     Button* eraseWater = TextButton(panel->rectTransform(), "EraseWater", "Editor/Tool/EraseWater", {420, CELL - 6}, {352, y});
+    bgToggle = TextButton(panel->rectTransform(), "BackgroundTool", "Editor/Tool/Background", {264, CELL - 6}, {788, y});
     for (auto [b, st] : {std::pair{erase, LevelEditor::State::erase}, std::pair{eraseWater, LevelEditor::State::eraseWater}}) {
       auto* tb = b->gameObject().AddComponent<ToolsButton>();
       tb->toolsManager = tools;
@@ -312,6 +318,35 @@ void EditorScene::Build(Scene&) {
     }
   }
   editor->toolsPanel = &panel->gameObject();
+
+  // The background panel: a button per decoration of the world's set, and what to do with the
+  // selected one.
+  ui::Image* bgPanel = DefaultControls::CreatePanel(&content->transform(), {1060, 420}, Color::FromRGB(0x1B2238, 0.8f), 24);
+  bgPanel->gameObject().SetName("BackgroundPanel");
+  Place(bgPanel, {0.5f, 0}, {0.5f, 0}, {0, 10});
+  auto* bgTools = bgPanel->gameObject().AddComponent<BgToolsManager>();
+  bgTools->levelEditor = editor;
+  ui::Image* frameImage = DefaultControls::CreateImage(&content->transform(), DefaultControls::RoundedSprite(12), {160, 160},
+                                                       Color::FromRGB(0xFF7A59, 0.5f));
+  frameImage->gameObject().SetName("BgHighlighter");
+  frameImage->raycastTarget = false;
+  auto* highlighter = frameImage->gameObject().AddComponent<BgHighlighter>();
+  highlighter->highlightImage = frameImage;
+  editor->bgHighlighter = highlighter;
+  const char* ops[][2] = {{"BgMove", "Editor/Bg/Move"}, {"BgTurn", "Editor/Bg/Turn"}, {"BgShow", "Editor/Bg/Show"},
+                          {"BgFlipX", "Editor/Bg/FlipX"}, {"BgFlipY", "Editor/Bg/FlipY"}};
+  Button* opButtons[5];
+  for (int i = 0; i < 5; ++i) opButtons[i] = TextButton(bgPanel->rectTransform(), ops[i][0], ops[i][1], {196, 90}, {16 + i * 206.0f, -300});
+  Ref<LevelEditor> edRef(editor);
+  Ref<BgHighlighter> hl(highlighter);
+  opButtons[0]->onClick += [edRef] { if (edRef) edRef->SetTranslateUpdate(); };
+  opButtons[1]->onClick += [edRef] { if (edRef) edRef->SetRotateUpdate(); };
+  opButtons[2]->onClick += [hl] { if (hl) hl->ToggleVisible(); };
+  opButtons[3]->onClick += [hl] { if (hl) hl->FlipX(); };
+  opButtons[4]->onClick += [hl] { if (hl) hl->FlipY(); };
+  Button* blockToggle = TextButton(bgPanel->rectTransform(), "BlockTool", "Editor/Tool/Block", {264, 90}, {780, -16});
+  editor->backgroundPanel = &bgPanel->gameObject();
+  bgPanel->gameObject().SetActive(false);
 
   // The offer to bring back unsaved work after a run that ended without saving.
   ui::Image* offer = DefaultControls::CreatePanel(&content->transform(), {900, 420});
@@ -333,6 +368,8 @@ void EditorScene::Build(Scene&) {
   controller->backButton = back;
   controller->restorePanel = &offer->gameObject();
   controller->objectsToControl = parts;
+  controller->bgToolsManager = bgTools;
+  controller->background = background;
   controller->objectsToControl.emplace_back(gridObject);
   controller->objectsToControl.emplace_back(editorObject);
 
@@ -344,6 +381,8 @@ void EditorScene::Build(Scene&) {
   undo->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->Undo(); };
   redo->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->Redo(); };
   rotate->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->Rotate90(); };
+  for (Button* toggle : {bgToggle, blockToggle})
+    toggle->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->ToggleMode(); };
   Ref<GameObject> offerRef(&offer->gameObject());
   restore->onClick += [ed, offerRef] {
     if (ed) ed->RestoreRecovery();

@@ -5,6 +5,7 @@
 
 #include "bubble/Bubble.h"
 #include "bubble/ShotTimeManager.h"
+#include "editor/Background.h"
 #include "editor/LevelEditor.h"
 #include "elements/WinZone.h"
 #include "engine/core/GameObject.h"
@@ -157,6 +158,7 @@ Sequence InSceneBuilder::ShowCr() {
     SequenceHandle built = g->BuildCurrentSection();
     co_await built;
   }
+  if (BgToolsManager* tools = bgToolsManager.Get()) tools->Init();
   SetTesting(false);
   FrameLevel();
   // Unsaved work of this level from a run that ended without saving it.

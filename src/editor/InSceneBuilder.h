@@ -9,6 +9,8 @@
 namespace engine {
 class GameObject;
 }
+class Background;
+class BgToolsManager;
 class LevelEditor;
 class LevelGenerator;
 class SceneButton;
@@ -26,6 +28,8 @@ class InSceneBuilder : public InScene {
   engine::Ref<LevelGenerator> levelGenerator;
   engine::Ref<LevelEditor> levelEditor;
   engine::Ref<SceneButton> backButton;
+  engine::Ref<BgToolsManager> bgToolsManager;
+  engine::Ref<Background> background;
   engine::Ref<engine::GameObject> restorePanel;  // the offer to restore unsaved work
   std::vector<engine::Ref<engine::GameObject>> objectsToControl;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "editor/Background.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -86,6 +87,7 @@ Camera* LevelEditor::Cam() const {
 void LevelEditor::SetState(State newState) {
   if (GameObject* p = toolsPanel.Get()) p->SetActive(false);
   if (GameObject* p = backgroundPanel.Get()) p->SetActive(false);
+  if (BgHighlighter* h = bgHighlighter.Get()) h->SetElement(nullptr);
   _state = newState;
   if (DEBUG) Log(std::string("state: ") + StateName(newState), this);
   GameObject* show = newState == State::background ? backgroundPanel.Get() : toolsPanel.Get();
@@ -353,8 +355,43 @@ void LevelEditor::PanAndZoom() {
   }
 }
 
+BackgroundElement* LevelEditor::selectedBackgroundElement() const { return _selectedBackgroundElement.Get(); }
+
+BackgroundElement* LevelEditor::SelectBackgroundElement(int index) {
+  BackgroundElement* e = Background::instance ? Background::instance->Select(index) : nullptr;
+  _selectedBackgroundElement = e;
+  _bgRotate = false;
+  if (BgHighlighter* h = bgHighlighter.Get()) h->SetElement(e);
+  if (e) _dirty = true;
+  return e;
+}
+
+void LevelEditor::HandleBackgroundPointer() {
+  BackgroundElement* e = _selectedBackgroundElement.Get();
+  Camera* cam = Cam();
+  if (!e || !cam) return;
+  Vector2 mouse = Input::mousePosition();
+  if (Input::GetMouseButtonDown(0)) _dragLastFramePosition = mouse;
+  if (!Input::GetMouseButton(0) || !_dragLastFramePosition) {
+    _dragLastFramePosition.reset();
+    return;
+  }
+  Vector3 a = cam->ScreenToWorldPoint({_dragLastFramePosition->x, _dragLastFramePosition->y, 0});
+  Vector3 b = cam->ScreenToWorldPoint({mouse.x, mouse.y, 0});
+  Vector2 delta{b.x - a.x, b.y - a.y};
+  if (delta.x != 0 || delta.y != 0) {
+    if (_bgRotate) e->Rotate(delta.y * bgRotateSpeed);
+    else e->Move(delta);
+    _dirty = true;
+  }
+  _dragLastFramePosition = mouse;
+}
+
 void LevelEditor::HandlePointer() {
-  if (_state == State::background) return;
+  if (_state == State::background) {
+    HandleBackgroundPointer();
+    return;
+  }
   Camera* cam = Cam();
   if (!cam) return;
   bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);

@@ -16,6 +16,8 @@ namespace engine {
 class Camera;
 class GameObject;
 }  // namespace engine
+class BackgroundElement;
+class BgHighlighter;
 class LevelGenerator;
 class LevelSection;
 struct TileData;
@@ -46,6 +48,8 @@ class LevelEditor : public engine::Behaviour {
   engine::Ref<LevelGenerator> levelGenerator;
   engine::Ref<engine::GameObject> toolsPanel;
   engine::Ref<engine::GameObject> backgroundPanel;
+  engine::Ref<BgHighlighter> bgHighlighter;
+  float bgRotateSpeed = 10;  // degrees of decoration turn per world unit of vertical drag
   // Pointer edits are taken only while this says the pointer is free to edit (the scene is on
   // top, nothing covers it, the pointer is not over the interface).
   std::function<bool()> canEdit;
@@ -59,6 +63,12 @@ class LevelEditor : public engine::Behaviour {
   // through OnMessage. True when written.
   bool SaveToFile();
   void SwitchLevel(bool doIncrement);
+  // Background tools: the decoration at that index (made when missing) becomes the selected one,
+  // moved by dragging; or turned by dragging up and down.
+  BackgroundElement* SelectBackgroundElement(int index);
+  void SetTranslateUpdate() { _bgRotate = false; }
+  void SetRotateUpdate() { _bgRotate = true; }
+  BackgroundElement* selectedBackgroundElement() const;
 
   // The pointer's operation at a world point, as one frame of a held button.
   void ApplyAt(engine::Vector2 worldPos);
@@ -100,6 +110,7 @@ class LevelEditor : public engine::Behaviour {
   void HandleKeys();
   void HandlePointer();
   void PanAndZoom();
+  void HandleBackgroundPointer();
   engine::Camera* Cam() const;
 
   State _state = State::block;
@@ -109,6 +120,9 @@ class LevelEditor : public engine::Behaviour {
   bool _dirty = false;
   float _sinceAutosave = 0;
   bool _stroking = false;
+  bool _bgRotate = false;
+  engine::Ref<BackgroundElement> _selectedBackgroundElement;
+  std::optional<engine::Vector2> _dragLastFramePosition;
   std::optional<engine::Vector2> _panFrom;  // screen point of the last frame of a pan
   EditHistory _history;
   engine::Subscription _onNewSection;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "bubble/BubbleHooks.h"
+#include "editor/BackgroundRig.h"
 #include "tutorials/TutorialTemplates.h"
 #include "bubble/BubbleTemplate.h"
 #include "bubble/ShotTemplate.h"
@@ -206,6 +207,8 @@ void LevelScene::Build(Scene&) {
   GameObject* generatorObject = rig.generatorObject;
   LevelGenerator* generator = rig.generator;
   generatorObject->SetActive(true);
+  // The world's decorations, or the plain backdrop for a level without them.
+  BackgroundRig::Create(*generator, &backdrop->gameObject());
 
   Hole* hole = TransitionTemplates::BuildHole();
 

@@ -9,6 +9,7 @@
 
 #include "bubble/Bubble.h"
 #include "bubble/ShotTimeManager.h"
+#include "editor/Background.h"
 #include "editor/EditorUi.h"
 #include "editor/InSceneBuilder.h"
 #include "editor/LevelEditor.h"
@@ -17,9 +18,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
+#include "level/BackgroundElementData.h"
+#include "level/BlockArt.h"
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelChecker.h"
@@ -504,6 +508,110 @@ TEST_F(LevelEditorTest, ADesignerDrawsTestsWinsAndSavesALevel) {
   EXPECT_EQ(said, "Editor/Saved");
   std::ostringstream out;
   EXPECT_EQ(LevelChecker::Run(Paths::UserDataDir(), out), 0) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+class BackgroundTest : public LevelEditorTest {
+ protected:
+  static BackgroundSetSO SetOf(int n) {
+    BackgroundSetSO set;
+    for (int i = 0; i < n; ++i) set.sprites.push_back(BlockArt::Load(i % 2 ? "gem" : "key"));
+    return set;
+  }
+  // The level's decoration records and the world's set, built again.
+  GameObject* Prepare(int records, int sprites) {
+    Background& bg = *Background::instance;
+    bg.backgroundSets = {SetOf(sprites)};
+    if (!_default) _default = GameObject::Create("Default");
+    bg.defaultBackground = _default;
+    Print().backgroundElements.clear();
+    for (int i = 0; i < records; ++i)
+      Print().backgroundElements.push_back(std::make_shared<BackgroundElementData>(
+          Vector2{static_cast<float>(i), 1}, QuaternionData{0, 0, 0, 1}, false, false, true));
+    bg.Regenerate();
+    return _default;
+  }
+  GameObject* _default = nullptr;
+};
+
+TEST_F(BackgroundTest, TheBlueprintsRecordsPickTheSetsSpritesOrTheDefaultBackdropShows) {
+  Open();
+  ASSERT_NE(Background::instance, nullptr);
+  struct Case {
+    int records, sprites;
+    std::size_t shown;
+    bool defaultShown;
+  };
+  for (Case c : {Case{2, 5, 2, false}, Case{0, 5, 0, true}, Case{4, 2, 2, false}, Case{3, 0, 0, true}}) {
+    GameObject* d = Prepare(c.records, c.sprites);
+    EXPECT_EQ(Background::instance->elements().size(), c.shown) << c.records << " " << c.sprites;
+    EXPECT_EQ(d->activeSelf(), c.defaultShown) << c.records << " " << c.sprites;
+    EXPECT_EQ(Print().backgroundElements.size(), static_cast<std::size_t>(c.records));  // kept beyond the set
+  }
+  Prepare(2, 5);
+  BackgroundElement* second = Background::instance->elements()[1].Get();
+  EXPECT_EQ(second->spriteRenderer->sprite, Background::instance->GetCurrentBackgroundSet()->sprites[1]);
+  EXPECT_EQ(second->spriteRenderer->sortingOrder, Background::instance->elements()[0]->spriteRenderer->sortingOrder + 1);
+  EXPECT_FLOAT_EQ(second->transform().localPosition().x, 1);
+}
+
+TEST_F(BackgroundTest, SelectingBeyondTheRecordsAddsHiddenOnesAtTheOrigin) {
+  Open();
+  Prepare(1, 5);
+  BackgroundElement* e = Editor().SelectBackgroundElement(3);
+  ASSERT_EQ(Print().backgroundElements.size(), 4u);
+  for (int i = 1; i < 4; ++i) {
+    const auto& r = *Print().backgroundElements[static_cast<std::size_t>(i)];
+    EXPECT_FALSE(r.isActive);
+    EXPECT_EQ(r.localPosition.x, 0);
+    EXPECT_EQ(r.localPosition.y, 0);
+  }
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e, Background::instance->elements()[3].Get());
+  EXPECT_FALSE(e->spriteRenderer->enabled());
+  e->SetActive(true);
+  EXPECT_TRUE(e->spriteRenderer->enabled());
+
+  e->Rotate(10);
+  e->Rotate(10);
+  EXPECT_NEAR(e->angle(), 20, 1e-3);
+  EXPECT_NEAR(e->transform().localRotation(), 20, 1e-3);
+  e->FlipX();
+  EXPECT_TRUE(Print().backgroundElements[3]->isFlippedX);
+  EXPECT_TRUE(e->spriteRenderer->flipX);
+}
+
+TEST_F(BackgroundTest, TheToolPanelShowsAtMostEighteenButtonsAndADragMovesTheSelection) {
+  GameDriver& game = Open();
+  for (auto [sprites, buttons] : {std::pair{25, 18u}, std::pair{5, 5u}, std::pair{0, 0u}}) {
+    Prepare(0, sprites);
+    InSceneBuilder::instance->bgToolsManager->Init();
+    EXPECT_EQ(InSceneBuilder::instance->bgToolsManager->buttons().size(), buttons);
+  }
+  Prepare(0, 5);
+  InSceneBuilder::instance->bgToolsManager->Init();
+  MaybeSaveShot("editor-background-empty");
+  ClickButton("BackgroundTool");
+  EXPECT_EQ(Editor().state(), LevelEditor::State::background);
+  ClickButton("Decoration2");
+  BackgroundElement* e = Editor().selectedBackgroundElement();
+  ASSERT_NE(e, nullptr);
+  ClickButton("BgShow");
+  EXPECT_TRUE(e->GetActive());
+  Vector2 a{270, 600}, b{370, 650};
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, a)});
+  game.Frame({MouseEvent(SDL_MOUSEBUTTONDOWN, a)});
+  for (int i = 1; i <= 4; ++i) game.Frame({MouseEvent(SDL_MOUSEMOTION, a + (b - a) * (i / 4.0f))});
+  game.Frame({MouseEvent(SDL_MOUSEBUTTONUP, b)});
+  Vector3 wa = Cam().ScreenToWorldPoint({a.x, a.y, 0}), wb = Cam().ScreenToWorldPoint({b.x, b.y, 0});
+  EXPECT_NEAR(Print().backgroundElements[2]->localPosition.x, wb.x - wa.x, 0.05f);
+  EXPECT_NEAR(Print().backgroundElements[2]->localPosition.y, wb.y - wa.y, 0.05f);
+  MaybeSaveShot("editor-background");
+  ClickButton("BlockTool");
+  EXPECT_EQ(Editor().state(), LevelEditor::State::block);
 }
 
 }  // namespace
