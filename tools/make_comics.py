@@ -171,10 +171,77 @@ def thanks_ghost():
     return c
 
 
+def world2_1():
+    # On to a new world: the two set off over a dark sea of blocks, a new land far away.
+    c = sky("#2E3A59", "#7F9CD6", stars=True)
+    c += '<path d="M300,330 L380,250 L460,330 Z" fill="#27304A"/><path d="M420,330 L500,220 L580,330 Z" fill="#314D79"/>'
+    c += ground(14, 600, 572, 186)
+    c += character("zidi", "eyes_open", "mouth_smile", 200, 606, 180)
+    c += character("crush", "eyes_happy", "mouth_smile", 390, 606, 160, flip=True)
+    c += heart(300, 470, 36)
+    return c
+
+
+def world2_2():
+    # A gap too wide: Zidi looks across, worried; Crush waits on the far side.
+    c = sky("#314D79", "#CFDCFF")
+    c += ground(14, 560, 200, 226) + ground(430, 380, 156, 406)
+    c += character("zidi", "eyes_sad", "mouth_puff", 110, 566, 170)
+    c += character("crush", "eyes_open", "mouth_smile", 510, 386, 140, flip=True)
+    c += dots(arc(150, 470, 500, 300, 200, 8))
+    return c
+
+
+def world2_3():
+    # Zidi squeezes and spits: the long shot across.
+    c = sky("#314D79", "#9ED8FF", stars=True)
+    c += ground(14, 560, 200, 226) + ground(430, 380, 156, 406)
+    c += character("zidi", "eyes_squeeze", "mouth_spit", 110, 566, 170)
+    c += character("crush", "eyes_shocked", "mouth_shocked", 510, 386, 140, flip=True)
+    c += bubble(330, 330, 28) + dots(arc(150, 470, 330, 330, 120, 5))
+    return c
+
+
+def world3_1():
+    # Deeper in: saws and cannons between them.
+    c = sky("#27304A", "#5B6483", stars=True)
+    c += ground(14, 620, 572, 166)
+    for x in (220, 380):
+        c += (f'<circle cx="{x}" cy="450" r="46" fill="#CFD6E6" stroke="{INK}" stroke-width="6"/>'
+              f'<circle cx="{x}" cy="450" r="12" fill="{INK}"/>')
+    c += character("zidi", "eyes_shocked", "mouth_shocked", 100, 626, 150)
+    c += character("crush", "eyes_sad", "mouth_sad", 510, 626, 130, flip=True)
+    return c
+
+
+def world3_2():
+    # Zidi takes heart.
+    c = sky("#27304A", "#8FA0CC", stars=True)
+    c += ground(14, 620, 572, 166)
+    c += character("zidi", "eyes_angry", "mouth_grin", 300, 626, 260)
+    c += heart(470, 300, 60)
+    return c
+
+
+def world3_3():
+    # Through the saws, the bubble flies true.
+    c = sky("#27304A", "#9ED8FF", stars=True)
+    c += ground(14, 620, 572, 166)
+    for x in (220, 380):
+        c += (f'<circle cx="{x}" cy="480" r="46" fill="#CFD6E6" stroke="{INK}" stroke-width="6"/>'
+              f'<circle cx="{x}" cy="480" r="12" fill="{INK}"/>')
+    c += character("zidi", "eyes_squeeze", "mouth_spit", 100, 626, 150)
+    c += character("crush", "eyes_loving", "mouth_smile", 510, 626, 130, flip=True)
+    c += dots(arc(140, 540, 500, 540, 330, 9)) + bubble(300, 300, 26)
+    return c
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pages = {"meeting_1": page1, "meeting_2": page2, "meeting_3": page3, "meeting_4": page4,
-             "meeting_dive": dive, "thanks": thanks, "thanks_ghost": thanks_ghost}
+             "meeting_dive": dive, "thanks": thanks, "thanks_ghost": thanks_ghost,
+             "crossing_1": world2_1, "crossing_2": world2_2, "crossing_3": world2_3, "crossing_dive": dive,
+             "saws_1": world3_1, "saws_2": world3_2, "saws_3": world3_3, "saws_dive": dive}
     for name, draw in pages.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(frame(draw()))

@@ -14,8 +14,10 @@ ComicStripSO Strip(LevelInfo level, const std::string& name, int pages, const st
 }  // namespace
 
 const std::vector<ComicStripSO>& ComicStrips::All() {
-  // The story opens before the first level; later worlds get their own strip when they ship.
-  static const std::vector<ComicStripSO> strips = {Strip({1, 0}, "meeting", 4, "Comic/Chapter1")};
+  // The story opens before the first level; each later world opens with its own strip.
+  static const std::vector<ComicStripSO> strips = {Strip({1, 0}, "meeting", 4, "Comic/Chapter1"),
+                                                   Strip({2, 0}, "crossing", 3, "Comic/Chapter2"),
+                                                   Strip({3, 0}, "saws", 3, "Comic/Chapter3")};
   return strips;
 }
 

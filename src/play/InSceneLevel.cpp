@@ -216,7 +216,8 @@ Sequence InSceneLevel::GotoNextLevelCr() {
   if (isNextLevel && !CurrentLevel::progress()->levelStats.isCompleted && CurrentLevel::worldInfo().hasStory)
     CurrentLevel::playType = PlayType::story;
   ComicLoader* comics = comicLoader.Get();
-  bool isComic = comics && comics->TrySetCurrentComic(CurrentLevel::levelInfo()) && CurrentLevel::playType == PlayType::story;
+  bool isComic = comics && !_startedAlone && comics->TrySetCurrentComic(CurrentLevel::levelInfo()) &&
+                 CurrentLevel::playType == PlayType::story;
 
   if (Hole* h = hole.Get()) co_await h->ZoomOut();
   OnStartLevelTransition.Raise();
