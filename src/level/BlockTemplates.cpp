@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/BlockArt.h"
+#include "level/WorldDependentColor.h"
+#include "level/WorldPalette.h"
 #include "level/BlockLayers.h"
 #include "level/BlockSpriteHandler.h"
 #include "level/DisableColliderOnSmall.h"
@@ -167,6 +169,8 @@ void BlockTemplates::Regular(GameObject& root) {
   handler->spriteNone = BlockArt::Load("ground_none");
   handler->spriteInside = BlockArt::Load("ground_inside");
   handler->spriteRenderer = BlockArt::AddSprite(root, "Sprite", handler->spriteFourSides, BlockArt::ORDER_GROUND);
+  // The ground sprites are grey; each world tints them its own colour.
+  root.AddComponent<WorldDependentColor>()->colors = WorldPalette::Table("ground").worldColors;
   // Decorations that follow the walls read the open sides from here.
   root.AddComponent<IsEdgeBlock>()->groundLayer = BlockLayers::GroundMask();
 }

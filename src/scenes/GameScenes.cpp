@@ -11,9 +11,11 @@
 #include "characters/MullooperController.h"
 #include "comics/InSceneComic.h"
 #include "comics/InSceneEnd.h"
+#include "elements/ElementColors.h"
 #include "elements/HazardParts.h"
 #include "elements/PickupParts.h"
 #include "elements/WinZone.h"
+#include "level/ColorManager.h"
 #include "menus/InSceneComplete.h"
 #include "menus/InSceneSettings.h"
 #include "play/BubbleSpawnController.h"
@@ -29,7 +31,6 @@
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneHooks.h"
 #include "scenes/SplashScene.h"
-#include "scenes/WorldColors.h"
 #include "tutorials/InScenePcReminder.h"
 
 using namespace engine;
@@ -60,7 +61,11 @@ void ConnectSceneHooks() {
       if (shooter) return Vector2(shooter->transform().position());
       return std::nullopt;
     };
-  if (!SceneHooks::currentColor) SceneHooks::currentColor = WorldColors::GetCurrent;
+  if (!SceneHooks::currentColor)
+    SceneHooks::currentColor = [](const std::string& key) -> std::optional<Color> {
+      return ColorManager::instance ? ColorManager::instance->FindCurrentColor(key) : std::nullopt;
+    };
+  if (!ElementColors::currentColor) ElementColors::currentColor = SceneHooks::currentColor;
   if (!SceneHooks::emojiSprite)
     SceneHooks::emojiSprite = [](LevelInfo level, bool isPreLevel) -> SpritePtr {
       auto sequence = EmojiSequenceSetSO::Default()->GetSequence(level, isPreLevel);

@@ -1,5 +1,8 @@
 #include "scenes/LevelScene.h"
 
+#include "level/WorldDependentColor.h"
+#include "level/WorldPalette.h"
+
 #include "menus/AppearOnController.h"
 
 #include <algorithm>
@@ -54,8 +57,8 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr Color LEVEL_SKY_TOP = Color::FromRGB(0x3B2A63);
-constexpr Color LEVEL_SKY_BOTTOM = Color::FromRGB(0x1C1330);
+// The sky darkens to about half its colour at the bottom.
+constexpr Color LEVEL_SKY_SHADE = Color::FromRGB(0x7A7A7A);
 
 // Keeps the backdrop sprite over the whole view of the main camera, wherever it looks: it spans the
 // view's width (fitted by ScreenSizeDependentSprite, again when the view's width changes) and is
@@ -197,11 +200,16 @@ std::vector<Ref<GameObject>> BuildPlay(LevelGenerator* generator, Transform* par
 }  // namespace
 
 void LevelScene::Build(Scene&) {
-  auto* backdrop = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
-  backdrop->sprite = GameArt::Gradient(LEVEL_SKY_TOP, LEVEL_SKY_BOTTOM);
+  auto* backdrop = GameObject::Create("Backdrop", nullptr, false)->AddComponent<SpriteRenderer>();
+  // A white-to-shade gradient the world's "background" colour tints.
+  backdrop->sprite = GameArt::Gradient(Color::white(), LEVEL_SKY_SHADE);
   backdrop->sortingLayerName = "Background";
+  auto* sky = backdrop->gameObject().AddComponent<WorldDependentColor>();
+  sky->colors = WorldPalette::Table("background").worldColors;
+  sky->followSections = true;
   backdrop->gameObject().AddComponent<ScreenSizeDependentSprite>();
   backdrop->gameObject().AddComponent<BackdropFollowsView>();
+  backdrop->gameObject().SetActive(true);
 
   LevelRig rig = LevelRig::Create();
   GameObject* generatorObject = rig.generatorObject;

@@ -1,5 +1,7 @@
 #include "scenes/MainScene.h"
 
+#include "level/ColorManager.h"
+
 #include "engine/ui/EventSystem.h"
 #include "menus/Selector.h"
 
@@ -31,6 +33,11 @@
 using namespace engine;
 
 void MainScene::Build(Scene& scene) {
+  // The world colours everything else asks for; made before any of the askers.
+  GameObject* colorObject = GameObject::Create("ColorManager", nullptr, false);
+  colorObject->AddComponent<ColorManager>()->UseGamePalette();
+  colorObject->SetActive(true);
+
   GameObject* cameraObject = GameObject::Create("Main Camera", nullptr, false);
   cameraObject->SetTag("MainCamera");
   cameraObject->transform().SetLocalPosition({0, 0, -10});

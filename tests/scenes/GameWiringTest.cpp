@@ -60,7 +60,7 @@
 #include "scenes/ScreenSizeDependentSprite.h"
 #include "scenes/TransitionCanvas.h"
 #include "scenes/TransitionTemplates.h"
-#include "scenes/WorldColors.h"
+#include "level/ColorManager.h"
 #include "menus/LevelButton.h"
 #include "play/LevelStats.h"
 
@@ -402,18 +402,20 @@ TEST_F(GameWiringTest, TheZoomCoverTakesTheColourOfTheCurrentWorld) {
     CurrentLevel::SetLevel(LevelInfo(world, 0));
     TransitionCanvas::instance->ActivateTransition(true, true);
     Frames(3);
-    std::optional<Color> expected = WorldColors::Get(TransitionTemplates::OUTSIDE_COLOR_KEY, world);
+    ASSERT_NE(ColorManager::instance, nullptr);
+    std::optional<Color> expected = ColorManager::instance->FindColor(TransitionTemplates::OUTSIDE_COLOR_KEY, world);
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(TransitionCanvas::instance->bg->color(), *expected) << world;
     ASSERT_TRUE(RunUntil([] { return !TransitionCanvas::instance->isWorking(); }, 400));
     TransitionCanvas::instance->ActivateTransition(false, false);
     ASSERT_TRUE(RunUntil([] { return !TransitionCanvas::instance->isWorking(); }, 400));
   }
-  EXPECT_NE(WorldColors::Get(TransitionTemplates::OUTSIDE_COLOR_KEY, 1),
-            WorldColors::Get(TransitionTemplates::OUTSIDE_COLOR_KEY, 2));
+  const ColorManager& colors = *ColorManager::instance;
+  EXPECT_NE(colors.FindColor(TransitionTemplates::OUTSIDE_COLOR_KEY, 1),
+            colors.FindColor(TransitionTemplates::OUTSIDE_COLOR_KEY, 2));
   // Past the end of the table the last world's colour; an unknown key, nothing.
-  EXPECT_EQ(WorldColors::Get("backup", 40), WorldColors::Get("backup", 6));
-  EXPECT_EQ(WorldColors::Get("nothing", 1), std::nullopt);
+  EXPECT_EQ(colors.FindColor("backup", 40), colors.FindColor("backup", 10));
+  EXPECT_EQ(colors.FindColor("nothing", 1), std::nullopt);
 }
 
 TEST_F(GameWiringTest, ALevelStartAndItsCompletionAreLogged) {
