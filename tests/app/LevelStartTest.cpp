@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "level/BlueprintHolder.h"
+#include "level/WorldPalette.h"
 #include "support/PathsGuard.h"
 #include "support/TempDir.h"
 
@@ -41,13 +42,18 @@ TEST_F(LevelStartTest, ShowsTheBuiltLevelFramedByTheCamera) {
   ASSERT_EQ(RunApplication(Options(LevelInfo(0, 0)), "mulloop"), 0);
   auto img = engine::Image::Load((dir.path() / "level.png").string());
   ASSERT_TRUE(img.has_value());
-  // The dev level is framed by ground: its walls touch the picture's left and right thirds.
+  // The dev level is framed by ground (the body of world 0's ground): its walls touch the picture's
+  // left and right thirds.
+  const engine::Color tint = WorldPalette::Table("ground").worldColors.at(0);
+  const float shade = WorldPalette::GROUND_BODY_SHADE;
+  const engine::Color32 c = engine::Color32::From(engine::Color(tint.r * shade, tint.g * shade, tint.b * shade, 1));
+  const unsigned body = (unsigned(c.r) << 16) | (unsigned(c.g) << 8) | c.b;
   int ground = 0, total = 0;
   for (int y = 0; y < img->height(); ++y)
-    for (int x = 0; x < img->width(); ++x, ++total) ground += Near(img->GetPixel(x, y), 0x4FC3A1, 12);
+    for (int x = 0; x < img->width(); ++x, ++total) ground += Near(img->GetPixel(x, y), body, 12);
   EXPECT_GT(ground, total / 8);
-  EXPECT_TRUE(Near(img->GetPixel(12, img->height() / 2), 0x4FC3A1, 30));  // the left wall
-  EXPECT_TRUE(Near(img->GetPixel(img->width() - 12, img->height() / 2), 0x4FC3A1, 30));
+  EXPECT_TRUE(Near(img->GetPixel(12, img->height() / 2), body, 30));  // the left wall
+  EXPECT_TRUE(Near(img->GetPixel(img->width() - 12, img->height() / 2), body, 30));
   EXPECT_EQ(log.Count(engine::LogLevel::error), 0u);
 }
 
