@@ -15,7 +15,7 @@
 #include "level/Blueprint.h"
 #include "play/CurrentLevel.h"
 #include "scenes/CameraManager.h"
-#include "scenes/WorldColors.h"
+#include "level/ColorManager.h"
 
 using namespace engine;
 
@@ -137,7 +137,8 @@ void Background::GenerateBackground(const std::shared_ptr<Blueprint>& blueprint)
     _backgroundElements.emplace_back(e);
   }
   if (SpriteRenderer* plate = colorBackground.Get())
-    if (auto c = WorldColors::Get("background", world)) plate->color = *c;
+    if (ColorManager::instance)
+      if (auto c = ColorManager::instance->FindColor("background", world)) plate->color = *c;
   OnChange.Raise();
 }
 
