@@ -22,13 +22,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/BlockArt.h"
+#include "level/ColorManager.h"
 #include "level/Blueprint.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelRig.h"
 #include "level/LevelSection.h"
 #include "level/TileData.h"
+#include "level/WorldPalette.h"
 #include "characters/MullooperController.h"
 #include "play/BubbleSpawnController.h"
+#include "play/CurrentLevel.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/SceneButton.h"
@@ -284,6 +287,9 @@ void EditorScene::Build(Scene&) {
       ui::Image* art = DefaultControls::CreateImage(&b->transform(), sprite, {CELL - 22, CELL - 22});
       art->preserveAspect = true;
       art->raycastTarget = false;
+      // Ground is drawn grey and tinted per world, as in the level.
+      if (state == LevelEditor::State::block && type == BlockType::regular)
+        art->SetColor(ColorManager::Pick(WorldPalette::Table("ground"), CurrentLevel::levelInfo().worldNum));
     }
     b->onClick += [r = Ref<ToolsButton>(tb)] { if (r) r->Click(); };
     tb->Refresh();
