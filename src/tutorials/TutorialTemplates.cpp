@@ -1,5 +1,7 @@
 #include "tutorials/TutorialTemplates.h"
 
+#include <list>
+
 #include "bubble/BubbleHooks.h"
 #include "characters/CharacterTemplates.h"
 #include "engine/core/GameObject.h"
@@ -52,14 +54,14 @@ const Prefab& WalljumpPrefab() {
 
 const Prefab& TimedPrefab(const char* name, LevelInfo level, std::vector<TutorialMessageSO> messages,
                           std::vector<float> times) {
-  // One template per level, kept for the run like the others.
-  auto* p = new Prefab(name, [level, messages, times](GameObject& root) {
+  // One template per level, kept for the run like the others (a list never moves its elements).
+  static std::list<Prefab> kept;
+  return kept.emplace_back(name, [level, messages, times](GameObject& root) {
     auto* t = root.AddComponent<TimedTutorial>();
     t->levelInfo = level;
     t->messages = messages;
     t->timeBetweenMessages = times;
   });
-  return *p;
 }
 
 }  // namespace
