@@ -21,6 +21,16 @@ bool ParseNumber(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// "W:L", both whole numbers from 0.
+std::optional<LevelInfo> ParseLevel(const std::string& v) {
+  auto colon = v.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  std::int32_t world = 0, level = 0;
+  if (!ParseNumber(v.substr(0, colon), world) || !ParseNumber(v.substr(colon + 1), level) || world < 0 || level < 0)
+    return std::nullopt;
+  return LevelInfo(world, level);
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> specs = {
       {"--headless", nullptr, "run without a window, with a fixed frame length",
@@ -55,27 +65,9 @@ const std::vector<OptionSpec>& Options() {
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE (headless too)",
        [](CommandLineOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
       {"--level", "W:L", "play level L of world W (both from 0)",
-       [](CommandLineOptions& o, const std::string& v) {
-         auto colon = v.find(':');
-         if (colon == std::string::npos) return false;
-         std::int32_t world = 0, level = 0;
-         if (!ParseNumber(v.substr(0, colon), world) || !ParseNumber(v.substr(colon + 1), level) || world < 0 ||
-             level < 0)
-           return false;
-         o.level = LevelInfo(world, level);
-         return true;
-       }},
+       [](CommandLineOptions& o, const std::string& v) { return (o.level = ParseLevel(v)).has_value(); }},
       {"--editor", "W:L", "open the level editor on level L of world W",
-       [](CommandLineOptions& o, const std::string& v) {
-         auto colon = v.find(':');
-         if (colon == std::string::npos) return false;
-         std::int32_t world = 0, level = 0;
-         if (!ParseNumber(v.substr(0, colon), world) || !ParseNumber(v.substr(colon + 1), level) || world < 0 ||
-             level < 0)
-           return false;
-         o.editor = LevelInfo(world, level);
-         return true;
-       }},
+       [](CommandLineOptions& o, const std::string& v) { return (o.editor = ParseLevel(v)).has_value(); }},
       {"--play-type", "MODE", "play --level as story (default), replay (with gems) or challenge",
        [](CommandLineOptions& o, const std::string& v) {
          o.playType = PlayTypes::Parse(v);
