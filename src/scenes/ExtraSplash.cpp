@@ -6,12 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Paths.h"
 #include "engine/ui/Image.h"
 #include "platform/FeaturesManager.h"
+#include "scenes/InSceneSplash.h"
 
 using namespace engine;
 
@@ -22,6 +24,7 @@ const char* const EXTENSIONS[] = {".png", ".jpg"};
 
 void ExtraSplash::Awake() {
   instance = this;
+  InSceneSplash::skipRequested = false;
   if (ui::Image* img = splashImage.Get()) img->gameObject().SetActive(false);
 }
 
@@ -59,8 +62,13 @@ Sequence ExtraSplash::DisplaySplashScreensIfNecessary() {
       img->gameObject().SetActive(true);
     }
     ++_shownCount;
-    co_await WaitSeconds{SPLASH_TIME};
+    float until = Time::time + SPLASH_TIME;
+    co_await WaitUntil{[until] {
+      if (InSceneSplash::SkipPressed()) InSceneSplash::skipRequested = true;
+      return InSceneSplash::skipRequested || Time::time >= until;
+    }};
     if (ui::Image* img = splashImage.Get()) img->gameObject().SetActive(false);
+    if (InSceneSplash::skipRequested) break;  // the splash scene passes straight on to the menu
   }
   Destroy(&gameObject());
 }
