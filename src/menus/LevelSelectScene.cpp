@@ -15,6 +15,8 @@
 #include "engine/ui/Toggle.h"
 #include "menus/ArrowHider.h"
 #include "menus/BackButton.h"
+#include "menus/ControllerDependentSprite.h"
+#include "menus/HideInControllerMode.h"
 #include "menus/InSceneLevelSelect.h"
 #include "menus/LevelButton.h"
 #include "menus/LevelButtonSpawner.h"
@@ -276,6 +278,29 @@ void LevelSelectScene::Build(Scene&) {
   backRect->SetAnchoredPosition({48, -56});
   auto* backButton = back->gameObject().AddComponent<BackButton>();
   backButton->ownScene = &SceneAssets::LevelSelect();
+  // With a pad, the pad's button for Back shows under it (where the pointer hint is then hidden).
+  RectTransform* glyph = MenuWidgets::Box("BackGlyph", &content->transform(), {56, 56},
+                                          {48 + (ScreenLayout::BACK_BUTTON_SIZE.x - 56) / 2, -56 - ScreenLayout::BACK_BUTTON_SIZE.y - 8},
+                                          {0, 1}, {0, 1});
+  ui::Image* glyphImage = MenuWidgets::Picture(glyph, nullptr, Color::clear());
+  glyphImage->preserveAspect = true;
+  glyph->gameObject().SetActive(false);
+  auto* glyphSprite = glyph->gameObject().AddComponent<ControllerDependentSprite>();
+  glyphSprite->image = glyphImage;
+  glyphSprite->controllerSprite = glyphSprite->mfiControllerSprite = glyphSprite->siriRemoteSprite =
+      MenuArt::Icon("pad_back");
+  glyph->gameObject().SetActive(true);
+
+  // How to get around with the pointer; a pad has its own ways, so it hides then.
+  RectTransform* hint = RectTransform::Create("PointerHint", &content->transform());
+  hint->SetAnchors({0, 1}, {1, 1});
+  hint->SetPivot({0.5f, 1});
+  hint->SetSizeDelta({-440, 50});
+  hint->SetAnchoredPosition({0, -176});
+  auto* hintCanvas = hint->gameObject().AddComponent<Canvas>();
+  Text* hintText = MenuWidgets::Term(&hint->transform(), "LevelSelect/PointerHint", 32, DefaultControls::MUTED_INK, true);
+  hintText->rectTransform()->Stretch();
+  hint->gameObject().AddComponent<HideInControllerMode>()->canvas = hintCanvas;
 
   RectTransform* area = RectTransform::Create("WorldsArea", &content->transform());
   area->Stretch({0, PANEL_HEIGHT + PANEL_MARGIN + 30}, {0, HEADER});
