@@ -1,6 +1,7 @@
 #include "level/BlueprintHolder.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "level/LevelLoaderSaver.h"
 #include "level/Ticks.h"
 #include "level/WorldPack.h"
+#include "platform/DeveloperMode.h"
 #include "platform/FeaturesManager.h"
 
 namespace {
@@ -122,6 +124,13 @@ void BlueprintHolder::UpdateWorldsFromResources() {
   UpdateAllWorlds(pack);
 }
 
+namespace {
+bool IsCustomWorldOnDisk(std::int32_t worldNum) {
+  std::optional<WorldInfo> stored = LevelLoaderSaver::LoadWorldFromFile(worldNum);
+  return stored && stored->isCustomWorld;
+}
+}  // namespace
+
 void BlueprintHolder::UpdateAllWorlds(WorldPack& worldPack) {
   if (_worldPackInfo.modified >= worldPack.worldPackInfo.modified) {
     engine::Log("Did not update world pack. Source was not newer");
@@ -133,7 +142,10 @@ void BlueprintHolder::UpdateAllWorlds(WorldPack& worldPack) {
   for (World& world : worldPack.worlds) {
     TrustFolderNumber(world);
     std::int32_t worldNum = world.worldInfo.worldNum;
-    if (world.worldInfo.isCustomWorld && LevelLoaderSaver::WorldFolderExists(worldNum)) {
+    // The player's world there may be marked custom even where the packaged one is not.
+    bool playersWorld = LevelLoaderSaver::WorldFolderExists(worldNum) &&
+                        (world.worldInfo.isCustomWorld || IsCustomWorldOnDisk(worldNum));
+    if (playersWorld) {
       // Players' levels: once there, never overwritten, not even level by level.
       if (DEBUG) engine::Log("Custom world " + std::to_string(worldNum) + " kept as it is");
       continue;
@@ -436,7 +448,9 @@ bool BlueprintHolder::CreateNewWorld(std::int32_t worldNum) {
     return false;
   }
   _levelCount[worldNum] = 0;
-  _loadedWorlds.push_back(WorldInfo(worldNum, false, false, false));
+  // A world a player makes is theirs: marked custom, the packaged levels never replace it. Only a
+  // developer makes worlds that ship with the game.
+  _loadedWorlds.push_back(WorldInfo(worldNum, !DeveloperMode::isDevMode, false, false));
   if (!LevelLoaderSaver::SaveAllWorlds(_loadedWorlds)) {
     _loadedWorlds.pop_back();
     _levelCount.erase(worldNum);

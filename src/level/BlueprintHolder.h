@@ -52,6 +52,7 @@ class BlueprintHolder {
   static std::shared_ptr<Blueprint> DuplicateBlueprint(LevelInfo levelInfo);
   // Removes the level and renumbers the later levels of its world to close the gap.
   static bool DeleteBlueprint(LevelInfo levelInfo);
+  // An empty world; custom (the player's own) unless in developer mode.
   static bool CreateNewWorld(std::int32_t worldNum);
   // Copies the packaged levels over the user data directory when they are newer.
   static void UpdateWorldsFromResources();

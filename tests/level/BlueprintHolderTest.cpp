@@ -5,6 +5,7 @@
 
 #include "LevelTestSupport.h"
 #include "level/Ticks.h"
+#include "platform/DeveloperMode.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -453,8 +454,8 @@ TEST_F(CopyMode, MovingToANewWorldCreatesItAndClosesTheGap) {
   auto moving = BlueprintHolder::GetBlueprint({1, 0});
   ASSERT_TRUE(BlueprintHolder::MoveBlueprintToWorld({1, 0}, 4));
   EXPECT_TRUE(BlueprintHolder::DoesWorldExist(4));
-  EXPECT_EQ(BlueprintHolder::GetWorldInfo(4), WorldInfo(4, false, false, false));
-  EXPECT_EQ(userData.Read("World004/worldInfo.json"), LevelJson::Write(WorldInfo(4, false, false, false)));
+  EXPECT_EQ(BlueprintHolder::GetWorldInfo(4), WorldInfo(4, true, false, false));
+  EXPECT_EQ(userData.Read("World004/worldInfo.json"), LevelJson::Write(WorldInfo(4, true, false, false)));
   EXPECT_EQ(BlueprintHolder::LevelCountOf(4), 1);
   EXPECT_EQ(HeldTitle({4, 0}), "L1.0");
   EXPECT_EQ(StoredTitle(4, 0), "L1.0");
@@ -531,7 +532,7 @@ TEST_F(CopyMode, CreatingWorlds) {
   NothingToCopy();
   UserWorld(WorldInfo(0, false, true, true), 1);
   ASSERT_TRUE(BlueprintHolder::CreateNewWorld(7));
-  EXPECT_EQ(BlueprintHolder::loadedWorlds().back(), WorldInfo(7, false, false, false));
+  EXPECT_EQ(BlueprintHolder::loadedWorlds().back(), WorldInfo(7, true, false, false));
   EXPECT_EQ(BlueprintHolder::LevelCountOf(7), 0);
   EXPECT_EQ(BlueprintHolder::levelCount().count(7), 1u);
   EXPECT_TRUE(Logged(LogLevel::info, "World saved to: " + LevelLoaderSaver::GetWorldPath(0).string()));
@@ -539,6 +540,34 @@ TEST_F(CopyMode, CreatingWorlds) {
   EXPECT_FALSE(BlueprintHolder::CreateNewWorld(7));
   EXPECT_TRUE(Logged(LogLevel::error, "Cannot create world 7 as it already exists."));
   EXPECT_EQ(BlueprintHolder::loadedWorlds().size(), 2u);
+}
+
+// A player's new world survives newer packaged levels under its number; a developer's is replaced.
+TEST_F(CopyMode, ANewWorldIsThePlayersUnlessMadeInDeveloperMode) {
+  struct Case { bool devMode; bool custom; const char* titleAfterUpdate; };
+  for (const Case& c : {Case{false, true, "L0.0"}, Case{true, false, "P7.0"}}) {
+    SCOPED_TRACE(c.devMode ? "developer" : "player");
+    std::filesystem::remove_all(userData.path());
+    std::filesystem::create_directories(userData.path());
+    BlueprintHolder::Reset();
+    NothingToCopy();
+    UserWorld(WorldInfo(0, false, true, true), 2);
+    DeveloperMode::isDevMode = c.devMode;
+    bool created = BlueprintHolder::CreateNewWorld(7);
+    DeveloperMode::isDevMode = false;
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(BlueprintHolder::MoveBlueprintToWorld({0, 0}, 7));
+    EXPECT_EQ(LevelLoaderSaver::LoadWorldFromFile(7), WorldInfo(7, c.custom, false, false));
+
+    // The next start brings newer packaged levels, one of them numbered 7.
+    BlueprintHolder::Reset();
+    WritePackInfo(PACK_TIME);
+    WritePackagedWorld(0, 1, PACK_TIME);
+    WritePackagedWorld(7, 1, PACK_TIME);
+    EXPECT_EQ(BlueprintHolder::LevelCountOf(7), 1);
+    EXPECT_EQ(StoredTitle(7, 0), c.titleAfterUpdate);
+    EXPECT_EQ(BlueprintHolder::GetWorldInfo(7).isCustomWorld, c.custom);
+  }
 }
 
 TEST_F(CopyMode, AWorldWhoseHeaderCannotBeWrittenIsNotCreated) {
