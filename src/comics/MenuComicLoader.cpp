@@ -15,6 +15,7 @@
 #include "play/ProgressLoaderSaver.h"
 #include "scenes/GameArt.h"
 #include "scenes/SceneAssets.h"
+#include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
@@ -49,6 +50,13 @@ Sequence MenuComicLoader::PlayComic(const ComicStripSO* strip) {
   _isplayingComic = false;
 }
 
+bool ChapterButton::OnTopScene() const {
+  SceneBehaviour* current = SceneBehaviour::current();
+  const Transform* t = &transform();
+  while (t->parent()) t = t->parent();
+  return !current || current->myScene() == t->gameObject().scene();
+}
+
 void ChapterButton::Refresh() {
   if (!stripToLoad) return;
   const int world = stripToLoad->levelInfo.worldNum;
@@ -58,6 +66,10 @@ void ChapterButton::Refresh() {
 }
 
 void ChapterButton::Click() {
+  // A press that reaches the page under another screen (or during a load) does nothing.
+  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
+  if (!OnTopScene()) return;
+  Refresh();
   Transform* shake = shakeWhenLockedTransform ? &shakeWhenLockedTransform->transform() : &transform();
   _punch.Kill(true);
   if (_isUnlocked) {
@@ -70,11 +82,30 @@ void ChapterButton::Click() {
   }
 }
 
+MenuComicLoader* ComicsPage::AddLoader(GameObject& page) {
+  auto* loader = page.AddComponent<MenuComicLoader>();
+  loader->comicSceneSo = &SceneAssets::Comic();
+  return loader;
+}
+
+ChapterButton* ComicsPage::MakeChapter(Button* b, const ComicStripSO& strip, Vector2 pictureSize, Vector2 picturePosition) {
+  ui::Image* picture = DefaultControls::CreateImage(&b->transform(), SpriteCache::Load(strip.frames.front().texture), pictureSize);
+  picture->raycastTarget = false;
+  picture->rectTransform()->SetAnchoredPosition(picturePosition);
+  auto* chapter = b->gameObject().AddComponent<ChapterButton>();
+  chapter->stripToLoad = &strip;
+  chapter->button = b;
+  chapter->chapterImage = picture;
+  chapter->shakeWhenLockedTransform = &b->gameObject();
+  chapter->Refresh();
+  b->onClick += [chapter] { chapter->Click(); };
+  return chapter;
+}
+
 RectTransform* ComicsPage::Build(RectTransform* parent) {
   RectTransform* page = RectTransform::Create("Comics page", parent);
   page->Stretch();
-  auto* loader = page->gameObject().AddComponent<MenuComicLoader>();
-  loader->comicSceneSo = &SceneAssets::Comic();
+  AddLoader(page->gameObject());
   Text* title = DefaultControls::CreateText(&page->transform(), "", 96, GameArt::INK);
   ScreenLayout::Localize(title, "Menu/Comics");
   title->rectTransform()->SetSizeDelta({900, 140});
@@ -86,18 +117,8 @@ RectTransform* ComicsPage::Build(RectTransform* parent) {
     Button* b = DefaultControls::CreateButton(&page->transform(), "", {CHAPTER_WIDTH, CHAPTER_HEIGHT + 120});
     b->gameObject().SetName("Chapter " + std::to_string(i + 1));
     b->rectTransform()->SetAnchoredPosition({x, 0});
-    ui::Image* picture = DefaultControls::CreateImage(&b->transform(), SpriteCache::Load(strip.frames.front().texture),
-                                                  {CHAPTER_WIDTH - 40, CHAPTER_HEIGHT - 40});
-    picture->raycastTarget = false;
-    picture->rectTransform()->SetAnchoredPosition({0, 50});
     ScreenLayout::Localize(b, strip.titleTerm);
-    auto* chapter = b->gameObject().AddComponent<ChapterButton>();
-    chapter->stripToLoad = &strip;
-    chapter->button = b;
-    chapter->chapterImage = picture;
-    chapter->shakeWhenLockedTransform = &b->gameObject();
-    chapter->Refresh();
-    b->onClick += [chapter] { chapter->Click(); };
+    MakeChapter(b, strip, {CHAPTER_WIDTH - 40, CHAPTER_HEIGHT - 40}, {0, 50});
   }
   return page;
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include "comics/ComicStripSO.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "level/LevelInfo.h"
 
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Button;
 class Image;
@@ -49,6 +53,7 @@ class ChapterButton : public engine::Behaviour {
   void OnDestroy() override { _punch.Kill(); }
 
  private:
+  bool OnTopScene() const;
   bool _isUnlocked = false;
   engine::Tween _punch;
 };
@@ -59,4 +64,10 @@ class ComicsPage {
  public:
   static constexpr float CHAPTER_WIDTH = 420, CHAPTER_HEIGHT = 560, CHAPTER_SPACING = 470;
   static engine::ui::RectTransform* Build(engine::ui::RectTransform* parent);
+
+  // The page's parts, for a page laid out elsewhere: the loader that plays the strips, and a
+  // button made into the chapter of a strip (its first picture at that place and size).
+  static MenuComicLoader* AddLoader(engine::GameObject& page);
+  static ChapterButton* MakeChapter(engine::ui::Button* button, const ComicStripSO& strip, engine::Vector2 pictureSize,
+                                    engine::Vector2 picturePosition);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "comics/MenuComicLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Canvas.h"
@@ -178,5 +179,8 @@ void StatsEchelon::Activate(bool b) {
 
 void ComicsEchelon::Activate(bool b) {
   Echelon::Activate(b);
-  if (b) Audio::Event("ui_select_comics");
+  if (!b) return;
+  Audio::Event("ui_select_comics");
+  // A world may have been finished since the page was built.
+  for (ChapterButton* chapter : gameObject().GetComponentsInChildren<ChapterButton>()) chapter->Refresh();
 }

@@ -99,7 +99,7 @@ class StatsEchelon : public Echelon {
   engine::Tween _anchor, _punch;
 };
 
-// The comics page: opens the comic book.
+// The comics page: its chapters play their strips.
 class ComicsEchelon : public Echelon {
  public:
   void Activate(bool b) override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "comics/MenuComicLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -130,24 +131,35 @@ Selectable* FocusOnTitle(Text* title) {
 
 // --- The pages -------------------------------------------------------------------------------------
 
+// One row a chapter under a line of hint: the strip's first picture on the left (black while its
+// world is not done), its name beside it.
 Echelon* BuildComicsPage(RectTransform* parent) {
+  constexpr Vector2 ROW{880, 300};
+  constexpr float FIRST_ROW_Y = 300, ROW_STEP = 340;
   Page p = NewPage(parent, "ComicsPage");
   PageTitle(p.rt, "Menu/Comics");
-  RectTransform* art = MenuWidgets::Box("Book", &p.rt->transform(), {420, 420}, {0, 180});
-  MenuWidgets::Rounded(art, 120, MenuArt::WorldColor(2));
-  RectTransform* icon = MenuWidgets::Box("Icon", &art->transform(), {300, 300});
-  MenuWidgets::Picture(icon, MenuArt::Icon("tile_comics"));
-  Paragraph(p.rt, "Menu/ComicsHint", -140);
-  Button* open = PageButton(p.rt, "Menu/OpenComics", -330);
-  auto* sb = open->gameObject().AddComponent<SceneButton>();
-  sb->gotoScene = &SceneAssets::Comic();
-  sb->doTransition = true;
-  sb->onlyClickableInThisScene = &SceneAssets::Menu();
+  Paragraph(p.rt, "Menu/ComicsHint", 520, 44, 110);
+  ComicsPage::AddLoader(p.rt->gameObject());
+  std::vector<Selectable*> chapters;
+  const auto& strips = ComicStrips::All();
+  for (size_t i = 0; i < strips.size(); ++i) {
+    Button* b = MenuWidgets::TermButton(&p.rt->transform(), strips[i].titleTerm, ROW);
+    b->gameObject().SetName("Chapter " + std::to_string(i + 1));
+    b->rectTransform()->SetAnchoredPosition({0, FIRST_ROW_Y - ROW_STEP * static_cast<float>(i)});
+    if (Text* label = b->GetComponentInChildren<Text>(true)) {
+      label->rectTransform()->Stretch({290, 24}, {-60, -24});
+      label->fontSize = 44;
+      label->wrap = true;
+      label->alignH = TextAlignH::left;
+    }
+    ComicsPage::MakeChapter(b, strips[i], {195, 260}, {-ROW.x / 2 + 130, 0});
+    chapters.push_back(b);
+  }
   auto [left, right] = Swipers(p.rt);
-  LinkPage({open}, left, right);
+  LinkPage(chapters, left, right);
   auto* e = p.rt->gameObject().AddComponent<ComicsEchelon>();
   e->canvas = p.canvas;
-  e->defaultSelectedObject = &open->gameObject();
+  if (!chapters.empty()) e->defaultSelectedObject = &chapters.front()->gameObject();
   p.rt->gameObject().SetActive(true);
   return e;
 }

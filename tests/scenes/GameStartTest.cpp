@@ -361,8 +361,16 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
   EXPECT_FALSE(CanvasShown("LevelSelect"));
   EXPECT_TRUE(CanvasShown("Menu"));
 
-  // The comics page's button opens the comic, and back leads to the menu again.
-  ASSERT_TRUE(Press("Menu", "Menu/OpenComics"));
+  // With world 1 done, its chapter on the comics page opens the comic, and back leads to the menu
+  // again.
+  for (int i = 0; i < BlueprintHolder::LevelCountOf(1); ++i) {
+    LevelStats run;
+    run.isCompleted = true;
+    ProgressLoaderSaver::CompleteLevel({1, i}, run, false);
+  }
+  ASSERT_TRUE(Press("Menu", "Chapter 1"));
+  // The menu lifts the cover once the comic is loaded.
+  ASSERT_TRUE(RunUntil([] { return Current() == "Comic" && !TransitionCanvas::instance->isActive(); }, 900));
   ASSERT_TRUE(SettleIn("Comic"));
   EXPECT_TRUE(CanvasShown("Comic"));
   ASSERT_TRUE(Press("Comic", "Skip"));

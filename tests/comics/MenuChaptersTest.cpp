@@ -1,0 +1,101 @@
+// The chapters on the main menu's comics page, in the real game started headless: locked until
+// their world is done, then playing their strip over the menu and coming back to it.
+#include <gtest/gtest.h>
+
+#include "../menus/MenuTestSupport.h"
+#include "comics/MenuComicLoader.h"
+#include "engine/ui/Image.h"
+#include "menus/ScrollWheelTile.h"
+#include "menus/SwipeMenus.h"
+#include "scenes/SceneAssets.h"
+
+using namespace engine;
+
+namespace {
+
+class MenuChaptersTest : public MenuTest {
+ protected:
+  static void CompleteWorldOne(int levels) {
+    for (int i = 0; i < levels; ++i) {
+      LevelStats run;
+      run.isCompleted = true;
+      ProgressLoaderSaver::CompleteLevel({1, i}, run, false);
+    }
+  }
+  // The menu turned to its comics page, with the focus where that page puts it.
+  void OpenComicsPage() {
+    StartGame();
+    ASSERT_TRUE(SettleIn("Menu"));
+    auto* placer = FindComponent<ScrollWheelTilePlacer>("Menu");
+    auto* pager = FindComponent<SwipeMenus>("Menu");
+    ASSERT_NE(placer, nullptr);
+    placer->ScrollToTile(0);
+    ASSERT_TRUE(RunUntil([&] { return pager->state() == SwipeMenus::State::relaxed && placer->GetCurrentTile() == 0; }, 300));
+    Frames(30);
+  }
+  static ChapterButton* Chapter(int n) {
+    GameObject* g = FindIn("Menu", "Chapter " + std::to_string(n));
+    return g ? g->GetComponent<ChapterButton>() : nullptr;
+  }
+};
+
+struct LockCase {
+  int levelsWon;
+  bool open;
+};
+
+class ChapterLockTest : public MenuChaptersTest, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(ChapterLockTest, TheFirstChapterOpensWithTheLastLevelOfItsWorld) {
+  ASSERT_EQ(BlueprintHolder::LevelCountOf(1), 16);
+  CompleteWorldOne(GetParam().levelsWon);
+  OpenComicsPage();
+  ChapterButton* chapter = Chapter(1);
+  ASSERT_NE(chapter, nullptr);
+  EXPECT_EQ(chapter->isUnlocked(), GetParam().open);
+  EXPECT_EQ(chapter->chapterImage->color() == Color::white(), GetParam().open);
+  ASSERT_TRUE(Click("Menu", "Chapter 1"));
+  Frames(60);
+  EXPECT_EQ(SceneManager::GetSceneByName("Comic") != nullptr, GetParam().open);
+  if (GetParam().open) {
+    ASSERT_TRUE(SettleIn("Comic"));
+    EXPECT_TRUE(CanvasShown("Comic"));
+  } else {
+    EXPECT_EQ(Current(), "Menu");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ChapterLockTest, testing::Values(LockCase{15, false}, LockCase{16, true}),
+                         [](const auto& info) { return std::to_string(info.param.levelsWon) + "_of_16"; });
+
+// Return pressed twice on the focused chapter plays its strip once; skipping it ends on the menu
+// with the level the player was on still current.
+TEST_F(MenuChaptersTest, ADoublePressPlaysTheStripOnceAndTheMenuKeepsTheCurrentLevel) {
+  CompleteWorldOne(16);
+  OpenComicsPage();
+  EXPECT_EQ(SelectedName(), "Chapter 1");
+  CurrentLevel::SetLevel({1, 5});
+  int comicLoads = 0;
+  EventToken loads = SceneBehaviour::OnLoadComplete.Subscribe([&](const SceneSO* s) {
+    if (s == &SceneAssets::Comic()) ++comicLoads;
+  });
+  Key(KeyCode::returnKey);
+  Key(KeyCode::returnKey);
+  ASSERT_TRUE(SettleIn("Comic"));
+  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 0}));  // the strip's level while it plays
+  Key(KeyCode::returnKey);
+  Frames(30);
+  ASSERT_TRUE(Click("Comic", "Skip"));
+  ASSERT_TRUE(SettleIn("Menu"));
+  Frames(120);
+  SceneBehaviour::OnLoadComplete.Unsubscribe(loads);
+  EXPECT_EQ(comicLoads, 1);
+  EXPECT_EQ(SceneManager::GetSceneByName("Comic"), nullptr);
+  EXPECT_TRUE(CanvasShown("Menu"));
+  ASSERT_NE(MenuComicLoader::instance, nullptr);
+  EXPECT_FALSE(MenuComicLoader::instance->isPlayingComic());
+  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 5}));
+  EXPECT_EQ(SelectedName(), "Chapter 1");
+}
+
+}  // namespace
