@@ -24,6 +24,7 @@
 #include "menus/MenuOverlay.h"
 #include "menus/MenuWidgets.h"
 #include "menus/ScrollWheelTile.h"
+#include "menus/RestartGameButton.h"
 #include "menus/SettingsPanel.h"
 #include "menus/StatsSpawner.h"
 #include "menus/Selector.h"
@@ -45,7 +46,8 @@ constexpr float STRIP_HEIGHT = 320;
 constexpr float TILE_MAX = 270;
 constexpr float PAGE_TITLE_Y = -120;
 constexpr float SWIPER_WIDTH = 24;
-constexpr float STATS_HEIGHT = 1400;  // the menu's page height less its title
+constexpr float STATS_HEIGHT = 1400;
+constexpr float RESTART_Y = -740;  // below the settings panel  // the menu's page height less its title
 
 // --- Page parts ------------------------------------------------------------------------------------
 
@@ -223,6 +225,10 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
   RectTransform* panelRect = MenuWidgets::Box("SettingsPanel", &p.rt->transform(),
                                               {SettingsPanel::WIDTH, SettingsPanel::HEIGHT}, {0, -250}, {0.5f, 1}, {0.5f, 1});
   SettingsPanel::Build(panelRect);
+  // Under the panel: starts the game over from its first screen.
+  Button* restart = PageButton(p.rt, "Settings/RestartGame", RESTART_Y, {520, 96});
+  restart->gameObject().SetName("RestartGame");
+  restart->gameObject().AddComponent<RestartGameButton>();
   Swipers(p.rt);
   auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
   e->canvas = p.canvas;
