@@ -26,6 +26,7 @@
 #include "menus/MenuWidgets.h"
 #include "menus/Selector.h"
 #include "menus/SwipeWorlds.h"
+#include "menus/ValentinesLevelButton.h"
 #include "menus/VerticalScrollable.h"
 #include "menus/WorldButtonSpawner.h"
 #include "scenes/GameArt.h"
@@ -290,6 +291,26 @@ void LevelSelectScene::Build(Scene&) {
   glyphSprite->controllerSprite = glyphSprite->mfiControllerSprite = glyphSprite->siriRemoteSprite =
       MenuArt::Icon("pad_back");
   glyph->gameObject().SetActive(true);
+
+  // The way to the Valentine's levels: top right, only while they are switched on.
+  Button* hearts = DefaultControls::CreateButton(&content->transform(), "", {150, ScreenLayout::BACK_BUTTON_SIZE.y});
+  hearts->gameObject().SetName("ValentinesLevels");
+  RectTransform* heartsRect = hearts->rectTransform();
+  heartsRect->SetAnchors({1, 1}, {1, 1});
+  heartsRect->SetPivot({1, 1});
+  heartsRect->SetAnchoredPosition({-48, -56});
+  RectTransform* heart = MenuWidgets::Box("Heart", &hearts->transform(), {76, 76});
+  RectTransform* heartLock = MenuWidgets::Box("Lock", &hearts->transform(), {76, 76});
+  ui::Image* heartImage = MenuWidgets::Picture(heart, MenuArt::Icon("heart"));
+  ui::Image* heartLockImage = MenuWidgets::Picture(heartLock, MenuArt::Icon("lock"));
+  heartImage->preserveAspect = heartLockImage->preserveAspect = true;
+  hearts->gameObject().SetActive(false);
+  auto* valentines = hearts->gameObject().AddComponent<ValentinesLevelButton>();
+  valentines->button = hearts;
+  valentines->heartImage = heartImage;
+  valentines->lockImage = heartLockImage;
+  hearts->onClick += [valentines] { valentines->Click(); };
+  hearts->gameObject().SetActive(true);
 
   // How to get around with the pointer; a pad has its own ways, so it hides then.
   RectTransform* hint = RectTransform::Create("PointerHint", &content->transform());
