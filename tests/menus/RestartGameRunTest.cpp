@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "play/LevelProgress.h"
@@ -96,6 +97,29 @@ TEST(RestartGameRunTest, TheSettingsPageRestartsTheGameToTheMenuKeepingProgressA
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.SceneNames(), shown);
   EXPECT_EQ(r.report["errors"], nlohmann::ordered_json::array()) << r.reportText;
+}
+
+// Without a pointer: the arrow keys reach the button below the panel and Return presses it.
+TEST(RestartGameRunTest, TheKeysReachTheButtonAndRestartTheGame) {
+  RunSession s;
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  for (int i = 0; i < 4 && !OnScreen(s, "RestartGame"); ++i) {
+    s.Key(SDLK_RIGHT);
+    s.WaitUntil([&] { return OnScreen(s, "RestartGame"); }, 60);
+  }
+  ASSERT_TRUE(OnScreen(s, "RestartGame"));
+  s.Frames(30);
+  GameObject* button = InMenu("RestartGame");
+  auto selected = [] { return ui::EventSystem::current()->currentSelectedGameObject(); };
+  for (int i = 0; i < 30 && selected() != button; ++i) {
+    s.Key(SDLK_DOWN);
+    s.Frames(2);
+  }
+  ASSERT_EQ(selected(), button);
+  s.Key(SDLK_RETURN);
+  ASSERT_TRUE(s.WaitForScene("Splash", 120));
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  EXPECT_TRUE(s.Click("Play"));
 }
 
 }  // namespace
