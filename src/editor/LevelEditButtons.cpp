@@ -6,13 +6,37 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
+#include "level/Blueprint.h"
+#include "level/BlueprintHolder.h"
 #include "menus/LevelButton.h"
+#include "play/CurrentLevel.h"
+#include "scenes/SceneLoader.h"
 #include "scenes/ScreenLayout.h"
 
 using namespace engine;
 using namespace engine::ui;
 
 namespace {
+
+// Opens a level just made through the registry in the editor.
+void Edit(LevelButton& button, const std::shared_ptr<Blueprint>& made) {
+  if (!made || !SceneLoader::instance || SceneLoader::instance->isWorking()) return;
+  CurrentLevel::SetLevel(made->levelInfo);
+  if (button.builderScene) SceneLoader::instance->LoadScene(button.builderScene, true);
+}
+
+void NewLevel(LevelButton& button) {
+  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
+  Edit(button, BlueprintHolder::CreateNewBlueprint(button.levelInfo().worldNum));
+}
+
+// A world of the player's own with one empty level to start from.
+void NewWorld(LevelButton& button) {
+  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
+  std::int32_t worldNum = BlueprintHolder::FreeWorldNumber();
+  if (!BlueprintHolder::CreateNewWorld(worldNum, true)) return;
+  Edit(button, BlueprintHolder::CreateNewBlueprint(worldNum));
+}
 
 struct Command {
   const char* name;
@@ -28,6 +52,8 @@ const Command COMMANDS[] = {
     {"WorldLeft", "Editor/WorldLeft", [](LevelButton& b) { b.MoveWorld(true); }, false},
     {"WorldRight", "Editor/WorldRight", [](LevelButton& b) { b.MoveWorld(false); }, false},
     {"LevelRemove", "Editor/Remove", [](LevelButton& b) { b.Remove(); }, true},
+    {"LevelNew", "Editor/NewLevel", NewLevel, true},
+    {"WorldNew", "Editor/NewWorld", NewWorld, true},
 };
 
 GameObject* Row(LevelButton& button, const char* name, bool custom) {
@@ -40,11 +66,11 @@ GameObject* Row(LevelButton& button, const char* name, bool custom) {
     b->gameObject().SetName(c.name);
     ScreenLayout::Localize(b, c.term);
     RectTransform* rt = b->rectTransform();
-    // Three to a row, along the top and the bottom edge of the level button.
-    int col = placed % 3, line = placed / 3;
+    // Four to a row, along the top and the bottom edge of the level button.
+    int col = placed % 4, line = placed / 4;
     rt->SetAnchors({0.5f, line == 0 ? 1.0f : 0.0f}, {0.5f, line == 0 ? 1.0f : 0.0f});
     rt->SetPivot({0.5f, line == 0 ? 1.0f : 0.0f});
-    rt->SetAnchoredPosition({(col - 1) * (LevelEditButtons::SIZE + 8), line == 0 ? 4.0f : -4.0f});
+    rt->SetAnchoredPosition({(col - 1.5f) * (LevelEditButtons::SIZE + 8), line == 0 ? 4.0f : -4.0f});
     Ref<LevelButton> owner(&button);
     auto run = c.run;
     b->onClick += [owner, run] {

@@ -34,3 +34,9 @@ void Blueprint::AddBackgroundElement(std::shared_ptr<BackgroundElementData> data
 }
 
 bool Blueprint::SaveToFile() { return BlueprintHolder::SaveChangesToBlueprint(*this); }
+
+std::shared_ptr<Blueprint> Blueprint::Empty(LevelInfo levelInfo) {
+  auto blueprint = std::make_shared<Blueprint>(Token{});
+  blueprint->levelInfo = levelInfo;
+  return blueprint;
+}

@@ -25,6 +25,9 @@ class Blueprint : public std::enable_shared_from_this<Blueprint> {
   static std::shared_ptr<Blueprint> FromJson(std::string_view json, std::string* error = nullptr,
                                              std::vector<std::string>* warnings = nullptr);
 
+  // A level with nothing in it yet.
+  static std::shared_ptr<Blueprint> Empty(LevelInfo levelInfo);
+
   Blueprint(const Blueprint&) = delete;
   Blueprint& operator=(const Blueprint&) = delete;
 

@@ -441,16 +441,34 @@ bool BlueprintHolder::DeleteBlueprint(LevelInfo levelInfo) {
   return deleted;
 }
 
+std::shared_ptr<Blueprint> BlueprintHolder::CreateNewBlueprint(std::int32_t worldNum) {
+  EnsureInitialised();
+  std::shared_ptr<Blueprint> empty = Blueprint::Empty(LevelInfo(worldNum, LevelCountOf(worldNum)));
+  return CopyToWorld(*empty, worldNum);
+}
+
+std::int32_t BlueprintHolder::FreeWorldNumber() {
+  EnsureInitialised();
+  std::int32_t worldNum = 0;
+  // A folder left without a header is somebody's files all the same.
+  while (DoesWorldExist(worldNum) || LevelLoaderSaver::WorldFolderExists(worldNum)) ++worldNum;
+  return worldNum;
+}
+
 bool BlueprintHolder::CreateNewWorld(std::int32_t worldNum) {
+  // A world a player makes is theirs: marked custom, the packaged levels never replace it. Only a
+  // developer makes worlds that ship with the game.
+  return CreateNewWorld(worldNum, !DeveloperMode::isDevMode);
+}
+
+bool BlueprintHolder::CreateNewWorld(std::int32_t worldNum, bool custom) {
   EnsureInitialised();
   if (DoesWorldExist(worldNum)) {
     engine::LogError("Cannot create world " + std::to_string(worldNum) + " as it already exists.");
     return false;
   }
   _levelCount[worldNum] = 0;
-  // A world a player makes is theirs: marked custom, the packaged levels never replace it. Only a
-  // developer makes worlds that ship with the game.
-  _loadedWorlds.push_back(WorldInfo(worldNum, !DeveloperMode::isDevMode, false, false));
+  _loadedWorlds.push_back(WorldInfo(worldNum, custom, false, false));
   if (!LevelLoaderSaver::SaveAllWorlds(_loadedWorlds)) {
     _loadedWorlds.pop_back();
     _levelCount.erase(worldNum);

@@ -52,8 +52,13 @@ class BlueprintHolder {
   static std::shared_ptr<Blueprint> DuplicateBlueprint(LevelInfo levelInfo);
   // Removes the level and renumbers the later levels of its world to close the gap.
   static bool DeleteBlueprint(LevelInfo levelInfo);
+  // Appends an empty level to the world (made first when missing); gives it, null on failure.
+  static std::shared_ptr<Blueprint> CreateNewBlueprint(std::int32_t worldNum);
+  // The lowest world number not in use.
+  static std::int32_t FreeWorldNumber();
   // An empty world; custom (the player's own) unless in developer mode.
   static bool CreateNewWorld(std::int32_t worldNum);
+  static bool CreateNewWorld(std::int32_t worldNum, bool custom);
   // Copies the packaged levels over the user data directory when they are newer.
   static void UpdateWorldsFromResources();
 

@@ -10,6 +10,7 @@
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelJson.h"
+#include "level/LevelLoaderSaver.h"
 #include "menus/LevelButton.h"
 #include "platform/DeveloperMode.h"
 #include "play/CurrentLevel.h"
@@ -113,6 +114,44 @@ TEST_F(LevelEditButtonsTest, DeveloperButtonsDuplicateAndSwapLevelsAndALevelOpen
   EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(1, 2));
   s.Key(SDLK_ESCAPE);
   ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+}
+
+// New level and new world: each made through the registry, opened in the editor, written to the
+// user data dir, and on the level selection when the editor is left.
+TEST_F(LevelEditButtonsTest, NewLevelAndNewCustomWorldOpenInTheEditorAndAreListed) {
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Frames(30);
+
+  const int count = BlueprintHolder::LevelCountOf(1);
+  Press(s, {1, 0}, "LevelNew");
+  ASSERT_TRUE(s.WaitForScene("Builder"));
+  ASSERT_TRUE(s.WaitUntil([] { return InSceneBuilder::instance && InSceneBuilder::instance->isReady(); }));
+  EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(1, count));
+  EXPECT_EQ(BlueprintHolder::LevelCountOf(1), count + 1);
+  EXPECT_TRUE(LevelLoaderSaver::LevelExistsInFile(1, count));
+  s.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Frames(30);
+
+  const std::int32_t world = BlueprintHolder::FreeWorldNumber();
+  ASSERT_FALSE(BlueprintHolder::DoesWorldExist(world));
+  Press(s, {1, 0}, "WorldNew");
+  ASSERT_TRUE(s.WaitForScene("Builder"));
+  ASSERT_TRUE(s.WaitUntil([] { return InSceneBuilder::instance && InSceneBuilder::instance->isReady(); }));
+  EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(world, 0));
+  EXPECT_EQ(LevelLoaderSaver::LoadWorldFromFile(world), WorldInfo(world, true, false, false));
+  EXPECT_TRUE(LevelLoaderSaver::LevelExistsInFile(world, 0));
+  EXPECT_EQ(BlueprintHolder::LevelCountOf(world), 1);
+  s.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Frames(30);
+  EXPECT_NE(ButtonOf({world, 0}), nullptr);
+  EXPECT_NE(ButtonOf({1, count}), nullptr);
 }
 
 }  // namespace
