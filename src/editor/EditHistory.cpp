@@ -32,6 +32,16 @@ void EditHistory::EndStep() {
 }
 
 void EditHistory::Apply(LevelSection& section, const Change& change, bool forward) {
+  if (const auto& record = change.record) {
+    const Change::Decoration& to = forward ? change.after : change.before;
+    record->localPosition = to.position;
+    record->localRotation = to.rotation;
+    record->isFlippedX = to.flippedX;
+    record->isFlippedY = to.flippedY;
+    record->isActive = to.active;
+    record->ApplyChanges();
+    return;
+  }
   Blueprint* blueprint = section.blueprint.get();
   if (!blueprint || !change.tile) return;
   bool add = change.added == forward;

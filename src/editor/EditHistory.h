@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "level/BackgroundElementData.h"
+
 class LevelSection;
 struct TileData;
 
@@ -19,6 +21,19 @@ class EditHistory {
     bool added = false;  // false: removed
     std::shared_ptr<TileData> tile;
     std::size_t index = 0;  // position in the blueprint's tile list before removal / after adding
+    // A decoration edit instead: its record and the record's values around the edit.
+    struct Decoration {
+      engine::Vector2 position;
+      QuaternionData rotation;
+      bool flippedX = false, flippedY = false, active = false;
+      bool operator==(const Decoration&) const = default;
+    };
+    std::shared_ptr<BackgroundElementData> record;
+    Decoration before, after;
+
+    static Decoration StateOf(const BackgroundElementData& data) {
+      return {data.localPosition, data.localRotation, data.isFlippedX, data.isFlippedY, data.isActive};
+    }
   };
 
   void BeginStep();

@@ -347,9 +347,9 @@ void EditorScene::Build(Scene&) {
   Ref<BgHighlighter> hl(highlighter);
   opButtons[0]->onClick += [edRef] { if (edRef) edRef->SetTranslateUpdate(); };
   opButtons[1]->onClick += [edRef] { if (edRef) edRef->SetRotateUpdate(); };
-  opButtons[2]->onClick += [hl] { if (hl) hl->ToggleVisible(); };
-  opButtons[3]->onClick += [hl] { if (hl) hl->FlipX(); };
-  opButtons[4]->onClick += [hl] { if (hl) hl->FlipY(); };
+  opButtons[2]->onClick += [edRef, hl] { if (edRef && hl) edRef->EditBackground([hl] { if (hl) hl->ToggleVisible(); }); };
+  opButtons[3]->onClick += [edRef, hl] { if (edRef && hl) edRef->EditBackground([hl] { if (hl) hl->FlipX(); }); };
+  opButtons[4]->onClick += [edRef, hl] { if (edRef && hl) edRef->EditBackground([hl] { if (hl) hl->FlipY(); }); };
   Button* blockToggle = TextButton(bgPanel->rectTransform(), "BlockTool", "Editor/Tool/Block", {264, 90}, {780, -16});
   editor->backgroundPanel = &bgPanel->gameObject();
   bgPanel->gameObject().SetActive(false);

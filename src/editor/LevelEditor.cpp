@@ -193,6 +193,33 @@ void LevelEditor::Erase(bool waterLayer) {
   if (TileData* tile = TileAt(_worldPos, waterLayer)) Remove(tile);
 }
 
+void LevelEditor::RecordBackground(const EditHistory::Change::Decoration& before) {
+  BackgroundElement* e = _selectedBackgroundElement.Get();
+  LevelSection* s = section();
+  if (!e || !e->data() || !s || !s->blueprint) return;
+  EditHistory::Change change;
+  change.record = e->data();
+  change.before = before;
+  change.after = EditHistory::Change::StateOf(*e->data());
+  if (change.before == change.after) return;
+  std::int64_t modified = s->blueprint->blueprintInfo.lastModified;
+  _history.BeginStep();
+  _history.Record(change, modified, modified);
+  _history.EndStep();
+  _dirty = true;
+}
+
+void LevelEditor::EditBackground(const std::function<void()>& edit) {
+  BackgroundElement* e = _selectedBackgroundElement.Get();
+  if (!e || !e->data()) {
+    edit();
+    return;
+  }
+  EditHistory::Change::Decoration before = EditHistory::Change::StateOf(*e->data());
+  edit();
+  RecordBackground(before);
+}
+
 bool LevelEditor::Undo() {
   LevelSection* s = section();
   if (!s || !_history.Undo(*s)) return false;
@@ -371,9 +398,15 @@ void LevelEditor::HandleBackgroundPointer() {
   Camera* cam = Cam();
   if (!e || !cam) return;
   Vector2 mouse = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) _dragLastFramePosition = mouse;
+  if (Input::GetMouseButtonDown(0)) {
+    _dragLastFramePosition = mouse;
+    if (e->data()) _bgDragBefore = EditHistory::Change::StateOf(*e->data());
+  }
   if (!Input::GetMouseButton(0) || !_dragLastFramePosition) {
     _dragLastFramePosition.reset();
+    // The whole drag is one step.
+    if (_bgDragBefore) RecordBackground(*_bgDragBefore);
+    _bgDragBefore.reset();
     return;
   }
   Vector3 a = cam->ScreenToWorldPoint({_dragLastFramePosition->x, _dragLastFramePosition->y, 0});

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,8 @@ class LevelEditor : public engine::Behaviour {
   void ApplyAt(engine::Vector2 worldPos);
   void BeginStroke() { _history.BeginStep(); }
   void EndStroke() { _history.EndStep(); }
+  // Runs an edit of the selected decoration as one undoable step.
+  void EditBackground(const std::function<void()>& edit);
   bool Undo();
   bool Redo();
 
@@ -123,6 +126,8 @@ class LevelEditor : public engine::Behaviour {
   bool _bgRotate = false;
   engine::Ref<BackgroundElement> _selectedBackgroundElement;
   std::optional<engine::Vector2> _dragLastFramePosition;
+  std::optional<EditHistory::Change::Decoration> _bgDragBefore;  // the selection when the drag began
+  void RecordBackground(const EditHistory::Change::Decoration& before);
   std::optional<engine::Vector2> _panFrom;  // screen point of the last frame of a pan
   EditHistory _history;
   engine::Subscription _onNewSection;

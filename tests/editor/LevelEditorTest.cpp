@@ -610,6 +610,23 @@ TEST_F(BackgroundTest, TheToolPanelShowsAtMostEighteenButtonsAndADragMovesTheSel
   EXPECT_NEAR(Print().backgroundElements[2]->localPosition.x, wb.x - wa.x, 0.05f);
   EXPECT_NEAR(Print().backgroundElements[2]->localPosition.y, wb.y - wa.y, 0.05f);
   MaybeSaveShot("editor-background");
+
+  // Undo takes back the drag (one step), then the shown decoration; redo brings both again.
+  ClickButton("BgFlipX");
+  const std::string edited = LevelJson::Write(Print()).value_or("");
+  ASSERT_TRUE(Editor().Undo());
+  EXPECT_FALSE(Print().backgroundElements[2]->isFlippedX);
+  EXPECT_FALSE(e->spriteRenderer->flipX);
+  ASSERT_TRUE(Editor().Undo());
+  EXPECT_NEAR(Print().backgroundElements[2]->localPosition.x, 0, 1e-6f);
+  EXPECT_NEAR(e->transform().localPosition().x, 0, 1e-6f);
+  ASSERT_TRUE(Editor().Undo());
+  EXPECT_FALSE(Print().backgroundElements[2]->isActive);
+  EXPECT_FALSE(e->spriteRenderer->enabled());
+  while (Editor().Redo()) {}
+  EXPECT_EQ(LevelJson::Write(Print()).value_or(""), edited);
+  EXPECT_TRUE(e->spriteRenderer->enabled());
+  EXPECT_TRUE(e->spriteRenderer->flipX);
   ClickButton("BlockTool");
   EXPECT_EQ(Editor().state(), LevelEditor::State::block);
 }
