@@ -73,6 +73,24 @@ void BlueprintHolder::InitialiseFromResources() {
     for (const std::shared_ptr<Blueprint>& blueprint : world.blueprints) held += AddToHolder(blueprint);
     _levelCount[world.worldInfo.worldNum] = held;
   }
+  LoadCustomWorldsFromFiles();
+}
+
+void BlueprintHolder::LoadCustomWorldsFromFiles() {
+  // The player's own worlds live only in the user data dir; without this they would be gone at
+  // the next start whenever the packaged levels are read in place.
+  for (std::int32_t n = 0; n < WORLDS_TO_LOAD; ++n) {
+    if (DoesWorldExist(n) || !LevelLoaderSaver::WorldFolderExists(n) || !LevelLoaderSaver::LevelExistsInFile(n, 0))
+      continue;
+    std::optional<WorldInfo> info = LevelLoaderSaver::LoadWorldFromFile(n);
+    if (!info || !info->isCustomWorld) continue;
+    info->worldNum = n;
+    _loadedWorlds.push_back(*info);
+    std::int32_t count = 0;
+    while (LevelLoaderSaver::LevelExistsInFile(n, count)) ++count;
+    _levelCount[n] = count;
+    for (std::int32_t level = 0; level < count; ++level) LoadBlueprintFromFile(LevelInfo(n, level));
+  }
 }
 
 void BlueprintHolder::InitialiseFromFiles() {

@@ -68,6 +68,7 @@ class BlueprintHolder {
  private:
   static void EnsureInitialised();
   static void InitialiseFromResources();
+  static void LoadCustomWorldsFromFiles();
   static void InitialiseFromFiles();
   static void TrustFolderNumber(World& world);
   static void LoadAllBlueprints();

@@ -105,6 +105,25 @@ TEST_F(PackagedMode, TwoPackagedLevelsWithOneIdentityKeepTheFirst) {
   EXPECT_EQ(BlueprintHolder::LevelCountOf(0), 1);
 }
 
+TEST_F(PackagedMode, ThePlayersCustomWorldsAreReadFromTheUserDataDirectory) {
+  WritePackInfo(PACK_TIME);
+  WritePackagedWorld(1, 2, 5);
+  WriteUserWorldInfo(WorldInfo(4, true, false, false));
+  WriteUserLevel(4, 0, "mine", 3);
+  WriteUserLevel(4, 1, "mine too", 3);
+  WriteUserWorldInfo(WorldInfo(5, false, true, true));  // an old copy of packaged levels: not the player's
+  WriteUserLevel(5, 0, "copy", 3);
+  WriteUserWorldInfo(WorldInfo(1, true, false, false));  // a packaged world's number stays packaged
+  WriteUserLevel(1, 0, "shadow", 3);
+
+  EXPECT_EQ(BlueprintHolder::loadedWorlds(),
+            (std::vector<WorldInfo>{WorldInfo(1, false, true, true), WorldInfo(4, true, false, false)}));
+  EXPECT_EQ(BlueprintHolder::LevelCountOf(4), 2);
+  EXPECT_EQ(BlueprintHolder::GetBlueprint({4, 1})->blueprintInfo.title, "mine too");
+  EXPECT_FALSE(BlueprintHolder::DoesWorldExist(5));
+  EXPECT_EQ(BlueprintHolder::GetBlueprint({1, 0})->blueprintInfo.title, "P1.0");
+}
+
 TEST_F(PackagedMode, ALevelThatIsNotHeldIsReadFromTheUserDataDirectory) {
   WritePackInfo(PACK_TIME);
   WritePackagedWorld(0, 1, 5);
