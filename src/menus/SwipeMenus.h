@@ -20,9 +20,6 @@ class SwipeMenus : public engine::ui::UIBehaviour,
                    public engine::ui::IEndDragHandler {
  public:
   enum class State { relaxed = 0, dragging = 1, inMotion = 2 };
-  static constexpr float APPROACH = 0.13f;
-  static constexpr float DRAG_DECAY = 0.05f;
-  static constexpr float ARRIVED = 1;
   static constexpr float AT_END = 10;
   static constexpr float NUDGE = 20;
 

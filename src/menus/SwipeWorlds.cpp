@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/VerticalScrollable.h"
 #include "menus/WorldButtonSpawner.h"
+#include "menus/PagerMotion.h"
 #include "platform/Audio.h"
 
 using namespace engine;
@@ -49,25 +50,7 @@ void SwipeWorlds::UpdateWidth() {
 
 void SwipeWorlds::Update() {
   UpdateWidth();
-  switch (_state) {
-    case State::inMotion: {
-      Vector2 p = rt()->anchoredPosition();
-      Vector2 next = Vector2::LerpUnclamped(p, _targetPosition, APPROACH);
-      if (std::abs(_targetPosition.x - next.x) < ARRIVED) {
-        rt()->SetAnchoredPosition(_targetPosition);
-        SetState(State::relaxed);
-      } else {
-        rt()->SetAnchoredPosition(next);
-      }
-      break;
-    }
-    case State::dragging:
-      _deltax = Mathf::LerpUnclamped(_deltax, 0, DRAG_DECAY);
-      break;
-    case State::relaxed:
-      if (Input::GetMouseButtonUp(0)) SetState(State::inMotion);
-      break;
-  }
+  pager::Step(*rt(), _targetPosition, _state, _deltax, [this](State s) { SetState(s); });
 }
 
 void SwipeWorlds::SetState(State state) {

@@ -21,9 +21,6 @@ class SwipeWorlds : public engine::ui::UIBehaviour,
                     public engine::ui::IEndDragHandler {
  public:
   enum class State { relaxed = 0, dragging = 1, inMotion = 2 };
-  static constexpr float APPROACH = 0.13f;
-  static constexpr float DRAG_DECAY = 0.05f;
-  static constexpr float ARRIVED = 1;
   static constexpr float SWIPE_SOUND_DISTANCE = 0.1f;
   static constexpr float CHANGE_SCREEN_FLING = 100;
   static constexpr float SWIPE_TO_TIME = 0.2f;
