@@ -49,6 +49,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/StoredSettings.h"
+#include "play/ControlBindings.h"
 #include "platform/FeaturesManager.h"
 #include "platform/LocalizationManager.h"
 
@@ -510,6 +511,7 @@ void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   // A run in a process that ran the game before starts from what its data directory holds, as a
   // fresh process would.
   engine::StoredSettings::Reload();
+  ControlBindings::Load();
   ProgressLoaderSaver::Reset();
   // The timers' switch is read once at game start, from this start's settings.
   TimerManager::Reset();

@@ -119,7 +119,7 @@ void ShotManager::UpdateInteraction() {
 
 void ShotManager::Update() {
   // 1: the stick, raw.
-  _controllerInput = _player ? Vector2{_player->GetAxisRaw("X"), _player->GetAxisRaw("Y")} : Vector2{};
+  _controllerInput = _player ? Vector2{_player->GetAxisRaw("AimX"), _player->GetAxisRaw("AimY")} : Vector2{};
   TouchInputHandler* surface = touchInputHandler.Get();
   TouchInputHandler::TouchState touchState = surface ? surface->touchState : TouchInputHandler::TouchState::none;
 
@@ -137,7 +137,7 @@ void ShotManager::Update() {
   }
 
   // 4: this frame's signals.
-  const bool aHeld = _player && _player->GetButton("A");
+  const bool aHeld = _player && _player->GetButton("Shoot");
   bool start, hold, release;
   if (controllerMode) {
     start = StickPushed() && !aHeld;

@@ -160,7 +160,7 @@ void Book::UpdatePageTurn() {
     }
   }
 
-  float a = _player ? _player->GetAxisRaw("X") : 0;
+  float a = _player ? _player->GetAxisRaw("PageTurn") : 0;
   if (_invertControls) a = -a;
   const bool canStick = Time::unscaledTime - _lastPageTurnTime > STICK_REPEAT && _state != State::inactive && !OnLastPage();
   if (a > STICK_THRESHOLD && canStick) {

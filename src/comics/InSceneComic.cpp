@@ -130,7 +130,7 @@ void InSceneComic::Update() {
   if (_isExiting || covered || !IsOnTop()) return;
   if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
   InputPlayer* player = InputMap::GetPlayer(0);
-  if (Input::GetKeyDown(KeyCode::escape) || (player && player->GetButtonDown("B"))) SkipComic();
+  if (player && player->GetButtonDown("MenuBack")) SkipComic();
 }
 
 void InSceneComic::ExitComic() {

@@ -80,7 +80,7 @@ void InSceneEnd::Update() {
   SceneBehaviour* current = SceneBehaviour::current();
   if (!current || current->inScene() != this || (SceneLoader::instance && SceneLoader::instance->isWorking())) return;
   InputPlayer* player = InputMap::GetPlayer(0);
-  if (Input::GetKeyDown(KeyCode::escape) || (player && player->GetButtonDown("B"))) HitBottom();
+  if (player && player->GetButtonDown("MenuBack")) HitBottom();
 }
 
 float EndCreditsScroller::CurrentSpeed() const {

@@ -34,7 +34,7 @@ void BackButton::Click() {
 
 void BackButton::Update() {
   if (ownScene && !IsTopScene(ownScene)) return;
-  bool pressed = Input::GetKeyDown(KeyCode::escape);
+  bool pressed = false;
   if (_player) {
     if (!clickOnButton.empty() && _player->GetButtonDown(clickOnButton)) pressed = true;
     if (!clickOnButton2.empty() && _player->GetButtonDown(clickOnButton2)) pressed = true;
@@ -45,8 +45,7 @@ void BackButton::Update() {
 void AndroidExit::Awake() { _player = InputMap::GetPlayer(0); }
 
 void AndroidExit::Update() {
-  // The pad's "B" is a controller player's way back, as escape is the keyboard's.
-  bool back = Input::GetKeyDown(KeyCode::escape) || (_player && _player->GetButtonDown("B"));
+  bool back = _player && _player->GetButtonDown("MenuBack");
   if (!back) return;
   if (ownScene && !IsTopScene(ownScene)) return;
   ScrollWheelTilePlacer* placer = scrollWheelTilePlacer.Get();

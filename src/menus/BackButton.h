@@ -18,7 +18,7 @@ class BackButton : public engine::Behaviour {
  public:
   static constexpr float PUNCH = -0.07f;
   bool doTransition = true;
-  std::string clickOnButton = "B";
+  std::string clickOnButton = "MenuBack";
   std::string clickOnButton2;
   const SceneSO* ownScene = nullptr;  // the screen it belongs to
 

@@ -277,7 +277,7 @@ void LevelButton::HandleController() {
     if (target) Goto(target, false);
     return;
   }
-  if (_player->GetButtonDown("A")) Click();
+  if (_player->GetButtonDown("Confirm")) Click();
 }
 
 // --- Editing (developer and custom worlds) -------------------------------------------------------

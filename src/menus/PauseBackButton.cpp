@@ -24,8 +24,7 @@ void PauseBackButton::OnDestroy() {
 }
 
 void PauseBackButton::Update() {
-  bool pad = _player && _player->GetButtonDown("Start");
-  if (pad || Input::GetKeyDown(KeyCode::escape)) Click();
+  if (_player && _player->GetButtonDown("Pause")) Click();
 }
 
 void PauseBackButton::Click() {

@@ -254,8 +254,7 @@ void LevelScene::Build(Scene&) {
   pauseButton->gotoScene = &SceneAssets::Settings();
   pauseButton->pauseOnTrigger = true;
   pauseButton->triggerOnPause = true;
-  pauseButton->triggerOnButton = "Start";
-  pauseButton->triggerOnEscape = true;
+  pauseButton->triggerOnButton = "Pause";  // Escape among its keys
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
   pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
   // The pad hint of the first level.

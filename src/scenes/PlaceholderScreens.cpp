@@ -62,7 +62,6 @@ PlaceholderScene* PlaceholderScreens::Build(const Screen& screen) {
     back->gameObject().SetName("Back");
     back->goUpSceneHierarchy = 1;
     back->triggerOnEscape = true;
-    back->triggerOnButton = std::string("B");
   } else if (screen.hasBackButton) {
     SceneButton* back = ScreenLayout::CreateBackButton(frame.content, screen.backWithTransition);
     back->gotoScene = screen.backTo;

@@ -42,11 +42,12 @@ bool SceneButton::GroupAllows() const {
 }
 
 void SceneButton::Update() {
-  bool escape = Input::GetKeyDown(KeyCode::escape);
+  if (!_player) return;
+  bool escape = _player->GetButtonDown("MenuBack");
   if (triggerOnEscapeAndroidOnly && escape && GroupAllows()) Click();
   if (triggerOnEscape && escape && GroupAllows()) Click();
-  if (_player && !triggerOnButton.empty() && _player->GetButtonDown(triggerOnButton) && GroupAllows()) Click();
-  if (_player && !triggerOnButton2.empty() && _player->GetButtonDown(triggerOnButton2) && GroupAllows()) Click();
+  if (!triggerOnButton.empty() && _player->GetButtonDown(triggerOnButton) && GroupAllows()) Click();
+  if (!triggerOnButton2.empty() && _player->GetButtonDown(triggerOnButton2) && GroupAllows()) Click();
 }
 
 SceneBehaviour* SceneButton::HomeNode() const {

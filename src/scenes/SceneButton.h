@@ -40,7 +40,7 @@ class SceneButton : public engine::Behaviour {
   std::string triggerAudioEvent;
   bool stopMusic = false;
   bool pauseOnTrigger = false;
-  bool triggerOnEscape = false;
+  bool triggerOnEscape = false;  // on the player's Back action (Escape, Backspace, pad B by default)
   bool triggerOnEscapeAndroidOnly = false;
   bool triggerOnPause = false;
   std::string triggerOnButton;

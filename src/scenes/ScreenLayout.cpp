@@ -133,7 +133,6 @@ SceneButton* ScreenLayout::CreateBackButton(RectTransform* content, bool doTrans
   auto* sb = b->gameObject().AddComponent<SceneButton>();
   sb->goUpSceneHierarchy = 1;
   sb->doTransition = doTransition;
-  sb->triggerOnEscape = true;
-  sb->triggerOnButton = std::string("B");  // not a literal: g++ 12 warns wrongly on assigning it
+  sb->triggerOnEscape = true;  // the player's Back, keys and pad alike
   return sb;
 }

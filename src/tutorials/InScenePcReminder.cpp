@@ -92,7 +92,6 @@ void InScenePcReminder::Build(Scene&) {
   SceneButton* ok = ScreenLayout::CreateSceneButton(frame.content, "Back", "Reminder/Ok", OK_Y, nullptr, false);
   ok->goUpSceneHierarchy = 1;
   ok->triggerOnEscape = true;
-  ok->triggerOnButton = "B";
   ok->gameObject().AddComponent<ReminderOkButton>();
 
   GameObject& root = frame.canvas->gameObject();

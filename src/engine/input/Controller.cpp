@@ -31,6 +31,25 @@ Uint16 MotorValue(float level) { return static_cast<Uint16>(std::lround(std::cla
 
 }  // namespace
 
+namespace {
+constexpr const char* BUTTON_NAMES[] = {"a", "b", "x", "y", "back", "guide", "start", "leftStick", "rightStick",
+                                        "leftShoulder", "rightShoulder", "dpadUp", "dpadDown", "dpadLeft",
+                                        "dpadRight", "misc1", "paddle1", "paddle2", "paddle3", "paddle4",
+                                        "touchpad", "leftTrigger", "rightTrigger", "none"};
+static_assert(sizeof BUTTON_NAMES / sizeof BUTTON_NAMES[0] == GAMEPAD_BUTTON_COUNT + 1);
+}  // namespace
+
+const char* GamepadButtonName(GamepadButton button) {
+  int b = static_cast<int>(button);
+  return b >= 0 && b < GAMEPAD_BUTTON_COUNT ? BUTTON_NAMES[b] : BUTTON_NAMES[GAMEPAD_BUTTON_COUNT];
+}
+
+GamepadButton GamepadButtonFromName(std::string_view name) {
+  for (int b = 0; b < GAMEPAD_BUTTON_COUNT; ++b)
+    if (name == BUTTON_NAMES[b]) return static_cast<GamepadButton>(b);
+  return GamepadButton::none;
+}
+
 const char* HardwareName(ControllerHardware hardware) {
   switch (hardware) {
     case ControllerHardware::xbox360: return "Xbox 360";

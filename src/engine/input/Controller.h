@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/input/ButtonState.h"
 
@@ -29,6 +30,10 @@ enum class GamepadButton {
   none = count
 };
 constexpr int GAMEPAD_BUTTON_COUNT = static_cast<int>(GamepadButton::count);
+// A button's stable name as the enumerator reads ("a", "dpadUp", "leftTrigger"), for files;
+// GamepadButton::none for a name that is no button.
+const char* GamepadButtonName(GamepadButton button);
+GamepadButton GamepadButtonFromName(std::string_view name);
 
 // Axes with SDL_GameControllerAxis's values. Sticks run -1..1 with y down, as SDL reports them;
 // triggers 0..1.

@@ -16,8 +16,8 @@ void InputPlayer::UseDefaultMap() {
   using K = KeyCode;
   _buttons.clear();
   _axes.clear();
-  DefineAxis("X", {GamepadAxis::leftX, false, B::dpadRight, B::dpadLeft, {K::rightArrow, K::d}, {K::leftArrow, K::a}});
-  DefineAxis("Y", {GamepadAxis::leftY, true, B::dpadUp, B::dpadDown, {K::upArrow, K::w}, {K::downArrow, K::s}});
+  DefineAxis("X", {GamepadAxis::leftX, false, B::dpadRight, B::dpadLeft, {K::rightArrow, K::d}, {K::leftArrow, K::a}, {}, {}});
+  DefineAxis("Y", {GamepadAxis::leftY, true, B::dpadUp, B::dpadDown, {K::upArrow, K::w}, {K::downArrow, K::s}, {}, {}});
   DefineButton("A", {{B::a}, {K::returnKey, K::space, K::keypadEnter}});
   DefineButton("B", {{B::b}, {K::backspace}});
   DefineButton("X", {{B::x}, {}});
@@ -31,6 +31,42 @@ void InputPlayer::UseDefaultMap() {
   DefineButton("RT", {{B::rightTrigger}, {}});
   DefineButton("LS", {{B::leftStick}, {}});
   DefineButton("RS", {{B::rightStick}, {}});
+  // The game's own actions, which the player may bind to other keys and buttons. Together they
+  // read the same sources as the generic names above (and Escape) did.
+  DefineButton("AimUp", {{B::dpadUp}, {K::upArrow, K::w}});
+  DefineButton("AimDown", {{B::dpadDown}, {K::downArrow, K::s}});
+  DefineButton("AimLeft", {{B::dpadLeft}, {K::leftArrow, K::a}});
+  DefineButton("AimRight", {{B::dpadRight}, {K::rightArrow, K::d}});
+  DefineButton("Shoot", {{B::a}, {K::returnKey, K::space, K::keypadEnter}});
+  DefineButton("Pause", {{B::start}, {K::escape, K::p}});
+  DefineButton("Confirm", {{B::a}, {K::returnKey, K::space, K::keypadEnter}});
+  DefineButton("MenuBack", {{B::b}, {K::escape, K::backspace}});
+  DefineButton("PagePrevious", {{B::dpadLeft}, {K::leftArrow, K::a}});
+  DefineButton("PageNext", {{B::dpadRight}, {K::rightArrow, K::d}});
+  DefineActionAxis("AimX", GamepadAxis::leftX, false, "AimRight", "AimLeft");
+  DefineActionAxis("AimY", GamepadAxis::leftY, true, "AimUp", "AimDown");
+  DefineActionAxis("PageTurn", GamepadAxis::leftX, false, "PageNext", "PagePrevious");
+}
+
+void InputPlayer::DefineActionAxis(const std::string& axis, GamepadAxis stick, bool invertStick,
+                                   std::string_view positive, std::string_view negative) {
+  AxisBinding a;
+  a.stick = stick;
+  a.invertStick = invertStick;
+  if (const ButtonBinding* p = FindButton(positive)) {
+    a.positiveKeys = p->keys;
+    a.positiveButtons = p->buttons;
+  }
+  if (const ButtonBinding* n = FindButton(negative)) {
+    a.negativeKeys = n->keys;
+    a.negativeButtons = n->buttons;
+  }
+  DefineAxis(axis, std::move(a));
+}
+
+const ButtonBinding* InputPlayer::FindButton(std::string_view action) const {
+  auto it = _buttons.find(action);
+  return it == _buttons.end() ? nullptr : &it->second;
 }
 
 void InputPlayer::WarnUnknown(std::string_view action) const {
@@ -40,6 +76,7 @@ void InputPlayer::WarnUnknown(std::string_view action) const {
 }
 
 float InputPlayer::GetAxis(std::string_view action) const {
+  if (suspended) return 0;
   auto it = _axes.find(action);
   if (it == _axes.end()) {
     WarnUnknown(action);
@@ -55,9 +92,14 @@ float InputPlayer::GetAxis(std::string_view action) const {
       float v = pad->GetStickAxis(a.stick, stickDeadZone);
       offer(a.invertStick ? -v : v);
     }
-    float buttons = (a.positiveButton != GamepadButton::none && pad->GetButton(a.positiveButton) ? 1.0f : 0.0f) -
-                    (a.negativeButton != GamepadButton::none && pad->GetButton(a.negativeButton) ? 1.0f : 0.0f);
-    offer(buttons);
+    auto anyDown = [&pad](GamepadButton one, const std::vector<GamepadButton>& more) {
+      if (one != GamepadButton::none && pad->GetButton(one)) return true;
+      for (GamepadButton b : more)
+        if (pad->GetButton(b)) return true;
+      return false;
+    };
+    offer((anyDown(a.positiveButton, a.positiveButtons) ? 1.0f : 0.0f) -
+          (anyDown(a.negativeButton, a.negativeButtons) ? 1.0f : 0.0f));
   }
   auto anyHeld = [](const std::vector<KeyCode>& keys) {
     for (KeyCode k : keys)
@@ -70,6 +112,7 @@ float InputPlayer::GetAxis(std::string_view action) const {
 
 InputPlayer::Sum InputPlayer::Evaluate(std::string_view action) const {
   Sum sum;
+  if (suspended) return sum;
   auto it = _buttons.find(action);
   if (it == _buttons.end()) {
     WarnUnknown(action);
@@ -100,18 +143,21 @@ bool InputPlayer::GetButtonUp(std::string_view action) const {
 }
 
 bool InputPlayer::GetAnyButton() const {
+  if (suspended) return false;
   for (const ControllerPtr& pad : InputMap::pads())
     if (pad->GetAnyButton()) return true;
   return InputMap::keyboard()->GetAnyButton();
 }
 
 bool InputPlayer::GetAnyButtonDown() const {
+  if (suspended) return false;
   for (const ControllerPtr& pad : InputMap::pads())
     if (pad->GetAnyButtonDown()) return true;
   return InputMap::keyboard()->GetAnyButtonDown();
 }
 
 bool InputPlayer::GetAnyButtonUp() const {
+  if (suspended) return false;
   for (const ControllerPtr& pad : InputMap::pads())
     if (pad->GetAnyButtonUp()) return true;
   return InputMap::keyboard()->GetAnyButtonUp();

@@ -25,6 +25,9 @@ struct AxisBinding {
   GamepadButton negativeButton = GamepadButton::none;
   std::vector<KeyCode> positiveKeys;
   std::vector<KeyCode> negativeKeys;
+  // Further pad buttons beside the pair (an axis made of remappable button actions).
+  std::vector<GamepadButton> positiveButtons;
+  std::vector<GamepadButton> negativeButtons;
 };
 
 // A player of the input map: named axes and buttons over every pad and the keyboard.
@@ -35,8 +38,13 @@ struct AxisBinding {
 //           "X" (west), "Y" (north)    "Start": P      "Back" and "Select": Tab
 //           "LB": Q   "RB": E   "LT", "RT" (triggers past half travel)   "LS", "RS" (stick clicks)
 // Button and axis names are separate: button "X" is the west face button, axis "X" the stick.
-// Escape is deliberately in no action: menus already listen to it as a key, and one press must
-// not click a back button twice.
+// The game's remappable actions, over the same sources:
+//   "AimUp", "AimDown", "AimLeft", "AimRight": d-pad and arrows/WASD; axes "AimX", "AimY" add the
+//   left stick.   "Shoot" and "Confirm": as "A".   "Pause": Start, Escape, P.
+//   "MenuBack": pad B, Escape, Backspace.   "PagePrevious", "PageNext": d-pad and arrows/A/D left and
+//   right; axis "PageTurn" adds the left stick.
+// Escape is in no generic name: menus read it through "MenuBack" and "Pause", so that one press
+// clicks a back button once.
 class InputPlayer {
  public:
   static constexpr float DEFAULT_STICK_DEAD_ZONE = 0.15f;
@@ -63,8 +71,15 @@ class InputPlayer {
   void DefineButton(const std::string& action, ButtonBinding binding) { _buttons[action] = std::move(binding); }
   void DefineAxis(const std::string& action, AxisBinding binding) { _axes[action] = std::move(binding); }
   void UseDefaultMap();
+  const ButtonBinding* FindButton(std::string_view action) const;  // nullptr when undefined
+  // An axis whose ends read the current sources of two button actions, plus a stick.
+  void DefineActionAxis(const std::string& axis, GamepadAxis stick, bool invertStick, std::string_view positive,
+                        std::string_view negative);
 
   float stickDeadZone = DEFAULT_STICK_DEAD_ZONE;
+  // While true every action and "any button" reads as untouched: a screen that is waiting for
+  // the next key or button to bind takes that press for itself.
+  bool suspended = false;
 
   // Every connected pad belongs to this player.
   int joystickCount() const;

@@ -51,6 +51,119 @@ constexpr Run RUNS[] = {
     {SDLK_F13, KeyCode::f13, 3},
 };
 
+// In the enumeration's order.
+constexpr const char* NAMES[] = {
+    "none",
+    "a",
+    "b",
+    "c",
+    "d",
+    "e",
+    "f",
+    "g",
+    "h",
+    "i",
+    "j",
+    "k",
+    "l",
+    "m",
+    "n",
+    "o",
+    "p",
+    "q",
+    "r",
+    "s",
+    "t",
+    "u",
+    "v",
+    "w",
+    "x",
+    "y",
+    "z",
+    "alpha0",
+    "alpha1",
+    "alpha2",
+    "alpha3",
+    "alpha4",
+    "alpha5",
+    "alpha6",
+    "alpha7",
+    "alpha8",
+    "alpha9",
+    "keypad0",
+    "keypad1",
+    "keypad2",
+    "keypad3",
+    "keypad4",
+    "keypad5",
+    "keypad6",
+    "keypad7",
+    "keypad8",
+    "keypad9",
+    "keypadPeriod",
+    "keypadDivide",
+    "keypadMultiply",
+    "keypadMinus",
+    "keypadPlus",
+    "keypadEnter",
+    "keypadEquals",
+    "escape",
+    "returnKey",
+    "space",
+    "backspace",
+    "tab",
+    "deleteKey",
+    "insert",
+    "home",
+    "end",
+    "pageUp",
+    "pageDown",
+    "upArrow",
+    "downArrow",
+    "leftArrow",
+    "rightArrow",
+    "leftShift",
+    "rightShift",
+    "leftControl",
+    "rightControl",
+    "leftAlt",
+    "rightAlt",
+    "leftCommand",
+    "rightCommand",
+    "capsLock",
+    "numLock",
+    "scrollLock",
+    "print",
+    "pause",
+    "menu",
+    "f1",
+    "f2",
+    "f3",
+    "f4",
+    "f5",
+    "f6",
+    "f7",
+    "f8",
+    "f9",
+    "f10",
+    "f11",
+    "f12",
+    "f13",
+    "f14",
+    "f15",
+    "minus",
+    "equals",
+    "leftBracket",
+    "rightBracket",
+    "backslash",
+    "semicolon",
+    "quote",
+    "comma",
+    "period",
+    "slash",
+    "backQuote"};
+static_assert(sizeof NAMES / sizeof NAMES[0] == KEY_CODE_COUNT);
+
 KeyCode Offset(KeyCode k, int by) { return static_cast<KeyCode>(static_cast<int>(k) + by); }
 
 }  // namespace
@@ -73,6 +186,17 @@ SDL_Keycode SdlFromKeyCode(KeyCode key) {
   for (const Pair& p : SINGLES)
     if (p.key == key) return p.sym;
   return SDLK_UNKNOWN;
+}
+
+const char* KeyCodeName(KeyCode key) {
+  int k = static_cast<int>(key);
+  return k >= 0 && k < KEY_CODE_COUNT ? NAMES[k] : NAMES[0];
+}
+
+KeyCode KeyCodeFromName(std::string_view name) {
+  for (int k = 1; k < KEY_CODE_COUNT; ++k)
+    if (name == NAMES[k]) return static_cast<KeyCode>(k);
+  return KeyCode::none;
 }
 
 }  // namespace engine

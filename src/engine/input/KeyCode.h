@@ -2,6 +2,7 @@
 #include <SDL_keycode.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -28,5 +29,9 @@ constexpr int KEY_CODE_COUNT = static_cast<int>(KeyCode::count);
 KeyCode KeyCodeFromSdl(SDL_Keycode sym);
 // The SDL symbol that produces this key (for building events in tests and replays).
 SDL_Keycode SdlFromKeyCode(KeyCode key);
+// A key's stable name as the enumerator reads ("escape", "returnKey", "a", "f5"), for files;
+// KeyCode::none for a name that is no key.
+const char* KeyCodeName(KeyCode key);
+KeyCode KeyCodeFromName(std::string_view name);
 
 }  // namespace engine

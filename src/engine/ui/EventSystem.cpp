@@ -383,7 +383,7 @@ void EventSystem::SendSubmitAndCancel() {
   InputPlayer* player = InputMap::GetPlayer(0);
   BaseEventData data(this);
   if (player && player->GetButtonDown(submitButton)) ExecuteEvents::Execute(selected, data, &ISubmitHandler::OnSubmit);
-  if ((player && player->GetButtonDown(cancelButton)) || Input::GetKeyDown(KeyCode::escape)) {
+  if (player && player->GetButtonDown(cancelButton)) {
     if (GameObject* still = _selected.Get()) ExecuteEvents::Execute(still, data, &ICancelHandler::OnCancel);
   }
 }

@@ -35,8 +35,8 @@ class EventSystem : public UIBehaviour {
   int pixelDragThreshold = 10;
   std::string horizontalAxis = "X";
   std::string verticalAxis = "Y";
-  std::string submitButton = "A";
-  std::string cancelButton = "B";
+  std::string submitButton = "Confirm";
+  std::string cancelButton = "MenuBack";
   float inputActionsPerSecond = 10;
   float repeatDelay = 0.5f;
   float moveDeadZone = 0.6f;  // how far a stick must be pushed to navigate
