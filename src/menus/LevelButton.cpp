@@ -17,6 +17,7 @@
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
 #include "level/BlueprintToSprite.h"
+#include "menus/LevelButtonAnimator.h"
 #include "menus/LevelButtonSpawner.h"
 #include "menus/LevelInfoDisplay.h"
 #include "menus/MenuArt.h"
@@ -101,6 +102,10 @@ void LevelButton::Redraw() {
     t->SetColor(icon);
   }
   if (ui::Image* s = selectedImage.Get()) s->SetColor(icon.WithAlpha(0));
+  if (auto* body = GetComponentInChildren<LevelButtonAnimator>(true)) {
+    body->Init(_levelInfo);
+    body->MarkRedraw();
+  }
 }
 
 void LevelButton::UpdateProgressStatus() {

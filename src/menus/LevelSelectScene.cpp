@@ -2,6 +2,8 @@
 
 #include "editor/LevelEditButtons.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,19 +15,25 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "menus/ArrowHider.h"
 #include "menus/BackButton.h"
 #include "menus/ControllerDependentSprite.h"
 #include "menus/HideInControllerMode.h"
+#include "menus/HideLevelsOffScreen.h"
 #include "menus/InSceneLevelSelect.h"
 #include "menus/LevelButton.h"
+#include "menus/LevelButtonAnimator.h"
 #include "menus/LevelButtonSpawner.h"
 #include "menus/LevelInfoDisplay.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuWidgets.h"
+#include "menus/MoveBackground.h"
 #include "menus/Selector.h"
+#include "menus/SonyLevelButton.h"
 #include "menus/SwipeWorlds.h"
+#include "menus/SwipeToNextLevel.h"
 #include "menus/ValentinesLevelButton.h"
 #include "menus/VerticalScrollable.h"
 #include "menus/WorldButtonSpawner.h"
@@ -46,6 +54,67 @@ constexpr float PAGE_INSET = 26;
 constexpr float PAGE_TITLE = 120;
 constexpr float ARROW_SIZE = 104;
 constexpr Color THUMB_LINE = Color::white();
+constexpr float SPECIAL_BUTTON_WIDTH = 150;
+constexpr float SPECIAL_SPACING = 20;
+constexpr int BACKDROP_BUBBLES = 160;
+constexpr float BACKDROP_PAGES = 8;  // wider than the row of story worlds
+
+// The console maker's bonus level: a pad behind a lock until world 1 is done.
+void CreateSonyButton(RectTransform* parent) {
+  Button* b = DefaultControls::CreateButton(&parent->transform(), "", {SPECIAL_BUTTON_WIDTH, ScreenLayout::BACK_BUTTON_SIZE.y});
+  b->gameObject().SetName("SonyLevel");
+  RectTransform* pad = MenuWidgets::Box("Pad", &b->transform(), {84, 84});
+  RectTransform* lock = MenuWidgets::Box("Lock", &b->transform(), {76, 76});
+  ui::Image* padImage = MenuWidgets::Picture(pad, MenuArt::Icon("pad_level"));
+  ui::Image* lockImage = MenuWidgets::Picture(lock, MenuArt::Icon("lock"));
+  padImage->preserveAspect = lockImage->preserveAspect = true;
+  b->gameObject().SetActive(false);
+  auto* sony = b->gameObject().AddComponent<SonyLevelButton>();
+  sony->button = b;
+  sony->heartImage = padImage;
+  sony->lockImage = lockImage;
+  b->onClick += [sony] { sony->Click(); };
+  b->gameObject().SetActive(true);
+}
+
+// Soft bubbles behind the whole screen that travel with the world pages.
+void CreateBackdrop(RectTransform* content, RectTransform* row) {
+  RectTransform* backdrop = RectTransform::Create("WorldsBackdrop", &content->transform());
+  backdrop->SetAnchors({0, 0}, {0, 1});
+  backdrop->SetPivot({0, 0.5f});
+  backdrop->SetSizeDelta({1080 * BACKDROP_PAGES, 0});
+  backdrop->gameObject().AddComponent<MoveBackground>()->target = row;
+  for (int i = 0; i < BACKDROP_BUBBLES; ++i) {
+    // Spread by fixed steps that do not repeat within the row.
+    float x = std::fmod(137.0f + 331.0f * static_cast<float>(i), 1080 * BACKDROP_PAGES);
+    float y = std::fmod(0.11f + 0.618f * static_cast<float>(i), 1.0f);
+    float size = 40 + std::fmod(29.0f * static_cast<float>(i), 90.0f);
+    RectTransform* bubble = MenuWidgets::Box("Bubble", &backdrop->transform(), {size, size}, {x, 0}, {0, y}, {0.5f, 0.5f});
+    auto* image = bubble->gameObject().AddComponent<ui::Image>();
+    image->sprite = DefaultControls::DiscSprite();
+    image->type = ImageType::sliced;
+    image->raycastTarget = false;
+    image->SetColor(Color::white().WithAlpha(0.35f));
+  }
+}
+
+// One page before the first world: pulled into view far enough, it backs out of the selection.
+void CreatePullBack(RectTransform* row, RectTransform* area) {
+  RectTransform* pull = RectTransform::Create("PullBack", &row->transform());
+  pull->SetAnchors({0, 0}, {0, 1});
+  pull->SetPivot({0.5f, 0.5f});
+  pull->SetSizeDelta({1080, 0});
+  pull->SetAnchoredPosition({-540, 0});
+  auto* trigger = pull->gameObject().AddComponent<SwipeToNextLevel>();
+  trigger->visibleArea = area;
+  RectTransform* sign = MenuWidgets::Box("Sign", &pull->transform(), {300, 260}, {-170, 0}, {1, 0.5f}, {0.5f, 0.5f});
+  RectTransform* arrow = MenuWidgets::Box("Arrow", &sign->transform(), {110, 110}, {0, 60});
+  arrow->transform().SetLocalRotation(180);
+  MenuWidgets::Picture(arrow, MenuArt::Icon("arrow"), GameArt::INK);
+  Text* label = MenuWidgets::Term(&sign->transform(), "Menu/Back", 48, GameArt::INK, true);
+  label->rectTransform()->SetSizeDelta({300, 80});
+  label->rectTransform()->SetAnchoredPosition({0, -50});
+}
 
 BlueprintToSpriteOptionsSO ThumbnailOptions() {
   BlueprintToSpriteOptionsSO o;
@@ -59,28 +128,33 @@ LevelButton* CreateLevelButton(RectTransform* parent) {
   RectTransform* rt = MenuWidgets::Box("LevelButton", &parent->transform(), {BUTTON_SIZE, BUTTON_SIZE}, {0, 0},
                                        {0.5f, 1}, {0.5f, 0.5f});
   MenuWidgets::Rounded(rt, 60, Color::clear(), true);  // the hit area
-  RectTransform* ring = MenuWidgets::Box("Selected", &rt->transform(), {0, 0});
+  // What is seen pops in and squashes on a body of its own, so that the hit area and the
+  // selection's scale stay as they are.
+  RectTransform* body = MenuWidgets::Box("Body", &rt->transform(), {0, 0});
+  body->Stretch();
+  body->gameObject().AddComponent<LevelButtonAnimator>();
+  RectTransform* ring = MenuWidgets::Box("Selected", &body->transform(), {0, 0});
   ring->Stretch({-20, -20}, {-20, -20});
   ui::Image* selected = MenuWidgets::Rounded(ring, 72, Color::clear());
-  RectTransform* rim = MenuWidgets::Box("Rim", &rt->transform(), {0, 0});
+  RectTransform* rim = MenuWidgets::Box("Rim", &body->transform(), {0, 0});
   rim->Stretch({-8, -8}, {-8, -8});
   MenuWidgets::Rounded(rim, 62, Color::white());
-  RectTransform* faceRect = MenuWidgets::Box("Face", &rt->transform(), {0, 0});
+  RectTransform* faceRect = MenuWidgets::Box("Face", &body->transform(), {0, 0});
   faceRect->Stretch();
   ui::Image* face = MenuWidgets::Rounded(faceRect, 56, MenuArt::BUTTON);
-  RectTransform* thumbRect = MenuWidgets::Box("Thumbnail", &rt->transform(), {0, 0});
+  RectTransform* thumbRect = MenuWidgets::Box("Thumbnail", &body->transform(), {0, 0});
   thumbRect->Stretch({30, 30}, {30, 30});
   ui::Image* thumb = MenuWidgets::Picture(thumbRect, nullptr);
   thumbRect->gameObject().SetActive(false);
-  RectTransform* play = MenuWidgets::Box("Play", &rt->transform(), {150, 150});
+  RectTransform* play = MenuWidgets::Box("Play", &body->transform(), {150, 150});
   RectTransform* playPicture = MenuWidgets::Box("PlayImage", &play->transform(), {0, 0});
   playPicture->Stretch();
   ui::Image* playImage = MenuWidgets::Picture(playPicture, MenuArt::Icon("play"));
   play->gameObject().SetActive(false);
-  RectTransform* lockRect = MenuWidgets::Box("Lock", &rt->transform(), {120, 120});
+  RectTransform* lockRect = MenuWidgets::Box("Lock", &body->transform(), {120, 120});
   ui::Image* lock = MenuWidgets::Picture(lockRect, MenuArt::Icon("lock"));
   lockRect->gameObject().SetActive(false);
-  RectTransform* badge = MenuWidgets::Box("Badge", &rt->transform(), {86, 86}, {22, 22}, {0, 0}, {0.5f, 0.5f});
+  RectTransform* badge = MenuWidgets::Box("Badge", &body->transform(), {86, 86}, {22, 22}, {0, 0}, {0.5f, 0.5f});
   auto* badgeImage = badge->gameObject().AddComponent<ui::Image>();
   badgeImage->sprite = DefaultControls::DiscSprite();
   badgeImage->type = ImageType::sliced;
@@ -89,7 +163,7 @@ LevelButton* CreateLevelButton(RectTransform* parent) {
   number->bold = true;
   number->raycastTarget = false;
   number->rectTransform()->Stretch();
-  RectTransform* starRect = MenuWidgets::Box("Star", &rt->transform(), {92, 92}, {-16, -16}, {1, 1}, {0.5f, 0.5f});
+  RectTransform* starRect = MenuWidgets::Box("Star", &body->transform(), {92, 92}, {-16, -16}, {1, 1}, {0.5f, 0.5f});
   ui::Image* star = MenuWidgets::Picture(starRect, MenuArt::Icon("star"));
   starRect->gameObject().SetActive(false);
 
@@ -119,6 +193,10 @@ LevelButtonSpawner* CreateWorldPage(RectTransform* row) {
   page->SetAnchors({0, 0}, {0, 1});
   page->SetPivot({0, 0.5f});
   page->SetSizeDelta({1080, 0});
+  auto* pageCanvas = page->gameObject().AddComponent<Canvas>();
+  auto* hide = page->gameObject().AddComponent<HideLevelsOffScreen>();
+  hide->canvas = pageCanvas;
+  if (Transform* area = row->transform().parent()) hide->wideScreenToggle = area->gameObject().GetComponent<RectTransform>();
   RectTransform* bgRect = MenuWidgets::Box("Background", &page->transform(), {0, 0});
   bgRect->Stretch({PAGE_INSET, 0}, {PAGE_INSET, 0});
   ui::Image* bg = MenuWidgets::Rounded(bgRect, 64, MenuArt::PAGE, true);
@@ -292,13 +370,21 @@ void LevelSelectScene::Build(Scene&) {
       MenuArt::Icon("pad_back");
   glyph->gameObject().SetActive(true);
 
-  // The way to the Valentine's levels: top right, only while they are switched on.
-  Button* hearts = DefaultControls::CreateButton(&content->transform(), "", {150, ScreenLayout::BACK_BUTTON_SIZE.y});
+  // The special levels, top right, each only while its switch is on; the ones shown keep to the
+  // right edge.
+  RectTransform* specials = RectTransform::Create("SpecialLevels", &content->transform());
+  specials->SetAnchors({1, 1}, {1, 1});
+  specials->SetPivot({1, 1});
+  specials->SetSizeDelta({2 * SPECIAL_BUTTON_WIDTH + SPECIAL_SPACING, ScreenLayout::BACK_BUTTON_SIZE.y});
+  specials->SetAnchoredPosition({-48, -56});
+  auto* specialsRow = specials->gameObject().AddComponent<HorizontalLayoutGroup>();
+  specialsRow->childAlignment = TextAnchor::upperRight;
+  specialsRow->childForceExpandWidth = specialsRow->childForceExpandHeight = false;
+  specialsRow->spacing = SPECIAL_SPACING;
+  CreateSonyButton(specials);
+  // The way to the Valentine's levels.
+  Button* hearts = DefaultControls::CreateButton(&specials->transform(), "", {SPECIAL_BUTTON_WIDTH, ScreenLayout::BACK_BUTTON_SIZE.y});
   hearts->gameObject().SetName("ValentinesLevels");
-  RectTransform* heartsRect = hearts->rectTransform();
-  heartsRect->SetAnchors({1, 1}, {1, 1});
-  heartsRect->SetPivot({1, 1});
-  heartsRect->SetAnchoredPosition({-48, -56});
   RectTransform* heart = MenuWidgets::Box("Heart", &hearts->transform(), {76, 76});
   RectTransform* heartLock = MenuWidgets::Box("Lock", &hearts->transform(), {76, 76});
   ui::Image* heartImage = MenuWidgets::Picture(heart, MenuArt::Icon("heart"));
@@ -323,6 +409,9 @@ void LevelSelectScene::Build(Scene&) {
   hintText->rectTransform()->Stretch();
   hint->gameObject().AddComponent<HideInControllerMode>()->canvas = hintCanvas;
 
+  RectTransform* backdropSlot = RectTransform::Create("BackdropSlot", &content->transform());
+  backdropSlot->Stretch();
+  backdropSlot->transform().SetSiblingIndex(0);
   RectTransform* area = RectTransform::Create("WorldsArea", &content->transform());
   area->Stretch({0, PANEL_HEIGHT + PANEL_MARGIN + 30}, {0, HEADER});
   area->gameObject().AddComponent<RectMask2D>();
@@ -330,12 +419,14 @@ void LevelSelectScene::Build(Scene&) {
   row->SetAnchors({0, 0}, {0, 1});
   row->SetPivot({0, 0.5f});
   row->SetSizeDelta({1080, 0});
+  CreatePullBack(row, area);
   auto* swipe = row->gameObject().AddComponent<SwipeWorlds>();
   swipe->wideScreenToggle = area;
   auto* spawner = row->gameObject().AddComponent<WorldButtonSpawner>();
   spawner->worldButtonPrefab = CreateWorldPage;
   spawner->swipeWorlds = swipe;
   swipe->worldButtonSpawner = spawner;
+  CreateBackdrop(backdropSlot, row);
   CreateArrow(area, false, swipe);
   CreateArrow(area, true, swipe);
 
