@@ -171,6 +171,32 @@ def thanks_ghost():
     return c
 
 
+def secret():
+    # The comics page's secret before world 5 is done: a sealed letter under a night sky, its
+    # seal a question mark.
+    c = sky("#1B2238", "#3C4A78", stars=True)
+    c += ground(14, 600, 572, 186)
+    c += ('<g transform="translate(300,400) rotate(-6)">'
+          '<rect x="-170" y="-110" width="340" height="220" rx="18" fill="#FFF8F0" stroke="#22183A" stroke-width="8"/>'
+          '<path d="M-166,-104 L0,20 L166,-104" fill="none" stroke="#22183A" stroke-width="8" stroke-linejoin="round"/>'
+          '<circle cx="0" cy="20" r="46" fill="#FF3B6B" stroke="#A3123C" stroke-width="6"/>'
+          '<path d="M-16,6 C-16,-14 16,-14 16,4 C16,16 2,18 2,32" fill="none" stroke="#FFF8F0" stroke-width="9" '
+          'stroke-linecap="round"/><circle cx="2" cy="48" r="6" fill="#FFF8F0"/></g>')
+    return c
+
+
+def secret_complete():
+    # The letter opened: the two sit on the ledge under the full moon, hearts rising between them.
+    c = sky("#1B2238", "#6A5A9E", stars=True)
+    c += '<circle cx="300" cy="230" r="110" fill="#FFE9A8"/><circle cx="265" cy="200" r="18" fill="#F4D98A"/>'
+    c += ground(14, 600, 572, 186)
+    c += character("zidi", "eyes_loving", "mouth_smile", 225, 606, 200)
+    c += character("crush", "eyes_loving", "mouth_grin", 385, 606, 185, flip=True)
+    for x, y, size in ((305, 440, 44), (285, 370, 30), (318, 315, 22)):
+        c += heart(x, y, size)
+    return c
+
+
 def world2_1():
     # On to a new world: the two set off over a dark sea of blocks, a new land far away.
     c = sky("#2E3A59", "#7F9CD6", stars=True)
@@ -240,6 +266,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     pages = {"meeting_1": page1, "meeting_2": page2, "meeting_3": page3, "meeting_4": page4,
              "meeting_dive": dive, "thanks": thanks, "thanks_ghost": thanks_ghost,
+             "secret": secret, "secret_complete": secret_complete,
              "crossing_1": world2_1, "crossing_2": world2_2, "crossing_3": world2_3, "crossing_dive": dive,
              "saws_1": world3_1, "saws_2": world3_2, "saws_3": world3_3, "saws_dive": dive}
     for name, draw in pages.items():

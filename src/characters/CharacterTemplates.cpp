@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "characters/Arm.h"
 #include "characters/EmojiContainer.h"
 #include "characters/EmojiSequenceSetSO.h"
 #include "characters/ExtraSpitAnimation.h"
 #include "characters/Eye.h"
 #include "characters/Face.h"
 #include "characters/FollowBubble.h"
+#include "characters/IK.h"
 #include "characters/LookAfterBubble.h"
 #include "characters/MullooperAnimation.h"
 #include "characters/MullooperAnimationController.h"
@@ -21,6 +23,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/BlockLayers.h"
@@ -187,6 +190,15 @@ const char* CharacterName(MullooperCharacter who) {
   }
 }
 
+// The darker rim of each character's body.
+engine::Color ArmColor(MullooperCharacter who) {
+  switch (who) {
+    case MullooperCharacter::crush: return engine::Color::FromRGB(0x2A86A6);
+    case MullooperCharacter::sweetheart: return engine::Color::FromRGB(0xA3123C);
+    default: return engine::Color::FromRGB(0xB86A12);
+  }
+}
+
 engine::SpriteRenderer* AddSprite(GameObject& parent, const char* name, engine::SpritePtr sprite, int order) {
   GameObject* child = GameObject::Create(name, &parent.transform());
   child->SetLayer(parent.layer());
@@ -297,6 +309,18 @@ MullooperAnimationController* CharacterTemplates::BuildCharacter(GameObject& par
   Face* face = BuildFace(*faceObject);
   controller->face = face;
 
+  // An arm at each side hangs beside the body and reaches a little towards the bubble.
+  for (float side : {1.0f, -1.0f}) {
+    GameObject* reach = GameObject::Create(side > 0 ? "HandTargetR" : "HandTargetL", &body->transform());
+    reach->SetLayer(root->layer());
+    reach->transform().SetLocalPosition({HAND_REST.x * side, HAND_REST.y});
+    auto* follow = reach->AddComponent<FollowBubble>();
+    follow->followAmount = ARM_REACH_AMOUNT;
+    follow->maxFollow = ARM_REACH_MAX;
+    BuildArm(*body, {SHOULDER.x * side, SHOULDER.y}, *reach,
+             {UPPER_ARM, FOREARM, ARM_WIDTH, ArmColor(who), ORDER_ARM, Art("hand"), HAND_SIZE, side > 0});
+  }
+
   auto* animator = root->AddComponent<engine::Animator>();
   animator->SetController(Animations());
   engine::Ref<Face> faceRef(face);
@@ -352,6 +376,36 @@ MullooperController* CharacterTemplates::BuildController(GameObject& holder, SBl
   }
   controller->registerTrajectoryRendererObject = ring;
   return controller;
+}
+
+IK* CharacterTemplates::BuildArm(GameObject& parent, Vector2 shoulder, GameObject& target, const ArmLook& look) {
+  GameObject* upper = GameObject::Create("UpperArm", &parent.transform());
+  upper->SetLayer(parent.layer());
+  upper->transform().SetLocalPosition(shoulder);
+  GameObject* fore = GameObject::Create("Forearm", &upper->transform());
+  fore->SetLayer(parent.layer());
+  fore->transform().SetLocalPosition({look.upper, 0});
+  GameObject* hand = GameObject::Create("Hand", &fore->transform());
+  hand->SetLayer(parent.layer());
+  hand->transform().SetLocalPosition({look.fore, 0});
+  if (look.hand) {
+    engine::SpriteRenderer* h = AddSprite(*hand, "HandSprite", look.hand, look.order + 1);
+    float size = look.hand->size().x > 0 ? look.handSize / look.hand->size().x : 1;
+    h->transform().SetLocalScale(size);
+  }
+
+  auto* ik = upper->AddComponent<IK>();
+  ik->targetPos = &target;
+  ik->elbow = fore;
+  ik->hand = hand;
+  ik->invert = look.invert;
+  auto* line = upper->AddComponent<engine::LineRenderer>();
+  line->startWidth = line->endWidth = look.width;
+  line->startColor = line->endColor = look.color;
+  line->numCapVertices = 4;
+  line->sortingOrder = look.order;
+  upper->AddComponent<Arm>();
+  return ik;
 }
 
 const Prefab& CharacterTemplates::EmojiContainerPrefab() {

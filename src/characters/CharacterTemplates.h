@@ -10,6 +10,7 @@ namespace engine {
 class AnimatorController;
 class GameObject;
 }  // namespace engine
+class IK;
 class MullooperAnimationController;
 class MullooperController;
 class Prefab;
@@ -42,6 +43,18 @@ class CharacterTemplates {
   static constexpr float FACE_TURN = 0.07f;             // slide of the face at a quarter turn
   static constexpr engine::Vector2 HEAD_CENTRE{0, 0.5f};  // from the feet
 
+  // Arm values: a short two-bone arm at each side of the body whose hands lean towards the
+  // bubble (each target rests low beside the body and follows the bubble a little); the arm on
+  // the bubble's side shows, the other stays mostly behind the body.
+  static constexpr engine::Vector2 SHOULDER{0.3f, 0.42f};   // right side, from the feet
+  static constexpr float UPPER_ARM = 0.24f, FOREARM = 0.22f;
+  static constexpr engine::Vector2 HAND_REST{0.46f, 0.18f};  // right side, from the feet
+  static constexpr float ARM_WIDTH = 0.08f;
+  static constexpr float ARM_REACH_AMOUNT = 0.1f;  // per unit of distance to the bubble
+  static constexpr float ARM_REACH_MAX = 0.22f;  // keeps the hand within the arm for most directions
+  static constexpr float HAND_SIZE = 0.17f;
+  static constexpr int ORDER_ARM = ORDER_BODY - 2;  // from behind the body, the hand over the arm
+
   // Controller values.
   static constexpr float DELAY_ON_END = 0.6f;
 
@@ -71,6 +84,19 @@ class CharacterTemplates {
   static MullooperController* BuildController(engine::GameObject& holder, SBlock* block, bool isStartKisser);
 
   static const Prefab& EmojiContainerPrefab();
+
+  // A two-bone arm at shoulder (local to parent) reaching for target, drawn as a rounded line of
+  // that width and colour with a hand sprite at its end; bones along +x, both of the given
+  // lengths in parent units.
+  struct ArmLook {
+    float upper, fore, width;
+    engine::Color color;
+    int order;
+    engine::SpritePtr hand;
+    float handSize;
+    bool invert = false;
+  };
+  static IK* BuildArm(engine::GameObject& parent, engine::Vector2 shoulder, engine::GameObject& target, const ArmLook& look);
 
   static engine::SpritePtr Art(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
 };

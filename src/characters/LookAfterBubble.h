@@ -21,6 +21,11 @@ class LookAfterBubble : public engine::Behaviour {
   engine::Vector2 headOffset;  // the head's centre from the parent's origin (the feet), world units
   static constexpr float EASE = 0.1f;
 
+  // The face's slide for a head at v from its target (head - target): the look direction leans
+  // from the screen normal towards the target by the tilt, its part in the screen's plane scaled
+  // to faceRadius.
+  static engine::Vector2 FaceTurn(engine::Vector2 v, float amount, float max, float faceRadius);
+
   // Where the face's features sit now, from the head's rest (local units).
   engine::Vector2 turn() const { return _turn; }
 

@@ -1,5 +1,15 @@
 #include "comics/InSceneComic.h"
 
+#include <algorithm>
+
+#include "characters/ArmTarget.h"
+#include "characters/CharacterTemplates.h"
+#include "characters/Eye.h"
+#include "characters/FollowTargetHead.h"
+#include "characters/Hair.h"
+#include "characters/IK.h"
+#include "characters/LookAfterTargetHead.h"
+#include "characters/Pupil.h"
 #include "comics/Book.h"
 #include "comics/ComicCam.h"
 #include "comics/MenuComicLoader.h"
@@ -59,6 +69,111 @@ void BuildPage(GameObject& root, bool closing) {
   if (closing) root.AddComponent<PageToNext>();
 }
 
+// The robot arm: its shoulder below the bottom right of the view; folded in, its target is out
+// of sight, folded out it holds the magnifier over the point the camera dives into.
+constexpr Vector3 ARM_SHOULDER{4.2f, -7.2f, -1};
+constexpr float ARM_UPPER = 4.2f, ARM_FORE = 3.9f, ARM_WIDTH = 0.5f;
+constexpr Vector3 ARM_FOLDED{6.5f, -8.5f, -1};
+constexpr float ARM_FOLD_OUT_TIME = 0.7f;
+constexpr Color ARM_METAL = Color::FromRGB(0x8A93AD);
+constexpr float MAGNIFIER_SIZE = 2.6f;
+constexpr int ORDER_CUTSCENE = 1000;
+
+GameObject* Point(const char* name, Transform* parent, Vector3 at) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->SetLayer(ComicLayer());
+  g->transform().SetLocalPosition(at);
+  return g;
+}
+
+ArmTarget* BuildRobotArm(GameObject& root, Vector2 diveAt) {
+  GameObject* rig = Point("RobotArm", &root.transform(), {0, 0, 0});
+  GameObject* foldIn = Point("FoldIn", &rig->transform(), ARM_FOLDED);
+  // The glass's centre lands on the dive point: the hand holds the handle to its lower right.
+  GameObject* foldOut = Point("FoldOut", &rig->transform(), {diveAt.x + 1.3f, diveAt.y - 0.75f, ARM_SHOULDER.z});
+  GameObject* target = Point("ArmTarget", &rig->transform(), ARM_FOLDED);
+  auto* arm = target->AddComponent<ArmTarget>();
+  arm->foldOutTime = ARM_FOLD_OUT_TIME;
+  arm->easeMethod = Ease::OutBack;
+  arm->foldInTarget = foldIn;
+  arm->foldOutTarget = foldOut;
+
+  GameObject* shoulder = Point("Shoulder", &rig->transform(), ARM_SHOULDER);
+  CharacterTemplates::ArmLook look{ARM_UPPER, ARM_FORE, ARM_WIDTH, ARM_METAL, ORDER_CUTSCENE + 1, nullptr, 0, false};
+  IK* ik = CharacterTemplates::BuildArm(*shoulder, {0, 0}, *target, look);
+  // The magnifier in the hand, its handle along the forearm, the glass ahead.
+  GameObject* glass = Point("Magnifier", &ik->hand->transform(), {0, 0, 0});
+  auto* r = glass->AddComponent<SpriteRenderer>();
+  r->sprite = CharacterTemplates::Art("magnifier", {0.1f, 0.5f});
+  r->sortingOrder = ORDER_CUTSCENE + 2;
+  glass->transform().SetLocalScale(MAGNIFIER_SIZE / std::max(r->sprite->size().x, 1e-3f));
+  return arm;
+}
+
+// The reader in the corner: Zidi watches the pointer over the page, hair rising and falling with
+// it, and turns to the robot arm's hand.
+constexpr Vector3 READER_AT{-2.45f, -4.75f, -1};
+constexpr float READER_SIZE = 1.5f;
+constexpr float READER_LOOK_AMOUNT = 0.08f, READER_LOOK_MAX = 0.5f, READER_FACE_TURN = 0.09f;
+constexpr float READER_MOUTH_FOLLOW = 0.01f, READER_MOUTH_MAX = 0.05f;
+constexpr float HAIR_HOLDER_SCALE = 0.001f;
+constexpr float HAIR_SIZE = 0.55f;  // of the drawing, in the reader's units  // the hair's twenty units per pointer unit, in the head's units
+
+SpriteRenderer* ReaderSprite(Transform* parent, const char* name, const std::string& art, int order) {
+  GameObject* g = Point(name, parent, {0, 0, 0});
+  auto* r = g->AddComponent<SpriteRenderer>();
+  r->sprite = CharacterTemplates::Art(art, {0.5f, 0});
+  r->sortingOrder = order;
+  return r;
+}
+
+void BuildReader(GameObject& root, Camera* view, GameObject& lookAt) {
+  GameObject* reader = Point("Reader", &root.transform(), READER_AT);
+  reader->transform().SetLocalScale(READER_SIZE);
+  // Behind the body, the tuft on top of the head.
+  GameObject* hairHolder = Point("HairHolder", &reader->transform(), {-0.08f, 0.8f, 0});
+  hairHolder->transform().SetLocalScale(HAIR_HOLDER_SCALE);
+  GameObject* hairObject = Point("Hair", &hairHolder->transform(), {0, 0, 0});
+  hairObject->AddComponent<Hair>()->view = view;
+  SpriteRenderer* tuft = ReaderSprite(&hairObject->transform(), "Tuft", "hair", ORDER_CUTSCENE - 11);
+  tuft->transform().SetLocalScale(HAIR_SIZE / HAIR_HOLDER_SCALE);
+  ReaderSprite(&reader->transform(), "Body", "zidi", ORDER_CUTSCENE - 10);
+
+  GameObject* face = Point("Face", &reader->transform(), {0, 0, 0});
+  auto* look = face->AddComponent<LookAfterTargetHead>();
+  look->defaultTarget = &lookAt;
+  look->lookAfterAmount = READER_LOOK_AMOUNT;
+  look->lookAfterMax = READER_LOOK_MAX;
+  look->faceRadius = READER_FACE_TURN;
+  look->headOffset = {0, 0.5f * READER_SIZE};
+  Eye* eyes[2];
+  const char* sides[2] = {"L", "R"};
+  for (int i = 0; i < 2; ++i) {
+    SpriteRenderer* eye = ReaderSprite(&face->transform(), i ? "EyeR" : "EyeL", std::string("eyes_open_") + sides[i], ORDER_CUTSCENE - 9);
+    SpriteRenderer* lid = ReaderSprite(&eye->transform(), "Lid", std::string("eyes_closed_") + sides[i], ORDER_CUTSCENE - 9);
+    lid->SetEnabled(false);
+    // The pupils move in world units of the page (a fiftieth of the pointer's place): their holder
+    // undoes the reader's size.
+    GameObject* gaze = Point("Gaze", &face->transform(), {0, 0, 0});
+    gaze->transform().SetLocalScale(1 / READER_SIZE);
+    GameObject* pupilObject = Point(i ? "PupilR" : "PupilL", &gaze->transform(), {0, 0, 0});
+    pupilObject->AddComponent<Pupil>()->view = view;
+    SpriteRenderer* pupil = ReaderSprite(&pupilObject->transform(), "PupilSprite", std::string("pupil_open_") + sides[i], ORDER_CUTSCENE - 8);
+    pupil->transform().SetLocalScale(READER_SIZE);
+    eyes[i] = eye->gameObject().AddComponent<Eye>();
+    eyes[i]->spriteRenderer = eye;
+    eyes[i]->pupil = pupil;
+    eyes[i]->lid = lid;
+  }
+  eyes[0]->otherEye = eyes[1];
+  eyes[1]->otherEye = eyes[0];
+  SpriteRenderer* mouth = ReaderSprite(&face->transform(), "Mouth", "mouth_smile", ORDER_CUTSCENE - 9);
+  auto* follow = mouth->gameObject().AddComponent<FollowTargetHead>();
+  follow->followTarget = &lookAt;
+  follow->followAmount = READER_MOUTH_FOLLOW;
+  follow->maxFollow = READER_MOUTH_MAX;
+}
+
 Camera* MainGameCamera() {
   if (CameraManager::instance)
     if (Camera* c = CameraManager::instance->cam.Get()) return c;
@@ -88,6 +203,7 @@ void InSceneComic::OnDestroy() {
 
 SequenceHandle InSceneComic::SetVisibility(bool setVisible) {
   if (GameObject* c = cutsceneStuff.Get()) c->SetActive(false);
+  if (ArmTarget* arm = robotArmTarget.Get()) arm->FoldIn();
   if (setVisible) {
     if (ComicCam* cam = comicCam.Get()) {
       cam->FitPage({Page::PLANE_HALF * 0.6f, Page::PLANE_HALF * 0.8f});
@@ -149,6 +265,7 @@ Sequence InSceneComic::ExitComicCr(bool dive) {
   if (Canvas* c = backButtonCanvas.Get()) c->gameObject().SetActive(false);
   if (dive) {
     if (GameObject* c = cutsceneStuff.Get()) c->SetActive(true);
+    if (ArmTarget* arm = robotArmTarget.Get()) co_await arm->FoldOut().WaitForCompletion();
     Audio::Event("ui_zidi_dive_in");
     Vector2 target = zoomInTransform ? Vector2(zoomInTransform->transform().position()) : Vector2{0, 0};
     if (ComicCam* cam = comicCam.Get()) cam->ZoomIn(target);
@@ -190,6 +307,8 @@ void InSceneComic::Build(Scene&) {
   bubble->sortingOrder = 1000;
   cutscene->SetActive(false);
   controller->cutsceneStuff = cutscene;
+  controller->robotArmTarget = BuildRobotArm(*root, ZOOM_POINT);
+  BuildReader(*root, camera, controller->robotArmTarget->gameObject());
 
   GameObject* bookObject = GameObject::Create("Book", &root->transform(), false);
   auto* book = bookObject->AddComponent<Book>();

@@ -13,6 +13,7 @@ class Button;
 class Canvas;
 }
 }  // namespace engine
+class ArmTarget;
 class Book;
 class ComicCam;
 class Prefab;
@@ -30,6 +31,7 @@ class InSceneComic : public InScene {
   static inline InSceneComic* instance = nullptr;
 
   engine::Ref<ComicCam> comicCam;
+  engine::Ref<ArmTarget> robotArmTarget;  // the arm that brings the magnifier in before the dive
   engine::Ref<engine::GameObject> cutsceneStuff;
   engine::Ref<engine::GameObject> zoomInTransform;  // where the camera dives in
   engine::Ref<Book> book;

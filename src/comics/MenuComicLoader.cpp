@@ -1,5 +1,7 @@
 #include "comics/MenuComicLoader.h"
 
+#include <algorithm>
+
 #include "comics/ComicLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,6 +24,12 @@
 
 using namespace engine;
 using namespace engine::ui;
+
+namespace {
+constexpr const char* LOCK_ICON = "Sprites/Menus/lock";
+constexpr const char* SECRET_PICTURE = "Comics/secret";
+constexpr const char* SECRET_COMPLETE_PICTURE = "Comics/secret_complete";
+}  // namespace
 
 void MenuComicLoader::Awake() { instance = this; }
 
@@ -63,6 +71,13 @@ void ChapterButton::Refresh() {
   const int levels = BlueprintHolder::LevelCountOf(world);
   _isUnlocked = levels > 0 && levels == ProgressLoaderSaver::GetWorldProgress(world).levelsCompleted;
   if (ui::Image* image = chapterImage.Get()) image->SetColor(_isUnlocked ? Color::white() : Color::black());
+  if (GameObject* lock = lockIcon.Get()) lock->SetActive(!_isUnlocked);
+}
+
+void ComicSecret::OnEnable() {
+  std::shared_ptr<LevelProgress> progress = ProgressLoaderSaver::GetLevelProgress(SECRET_LEVEL);
+  if (!progress || !progress->levelStats.isCompleted) return;
+  if (ui::Image* i = image.Get()) i->sprite = completeSprite;
 }
 
 void ChapterButton::Click() {
@@ -92,7 +107,14 @@ ChapterButton* ComicsPage::MakeChapter(Button* b, const ComicStripSO& strip, Vec
   ui::Image* picture = DefaultControls::CreateImage(&b->transform(), SpriteCache::Load(strip.frames.front().texture), pictureSize);
   picture->raycastTarget = false;
   picture->rectTransform()->SetAnchoredPosition(picturePosition);
+  // The lock sits on the picture's middle, a third of its width.
+  float side = std::min(pictureSize.x, pictureSize.y) / 3;
+  ui::Image* lock = DefaultControls::CreateImage(&picture->transform(), SpriteCache::Load(LOCK_ICON), {side, side});
+  lock->raycastTarget = false;
+  lock->preserveAspect = true;
+  lock->gameObject().SetName("Lock");
   auto* chapter = b->gameObject().AddComponent<ChapterButton>();
+  chapter->lockIcon = &lock->gameObject();
   chapter->stripToLoad = &strip;
   chapter->button = b;
   chapter->chapterImage = picture;
@@ -100,6 +122,20 @@ ChapterButton* ComicsPage::MakeChapter(Button* b, const ComicStripSO& strip, Vec
   chapter->Refresh();
   b->onClick += [chapter] { chapter->Click(); };
   return chapter;
+}
+
+ComicSecret* ComicsPage::MakeSecret(RectTransform* parent, Vector2 size, Vector2 position) {
+  ui::Image* picture = DefaultControls::CreateImage(&parent->transform(), SpriteCache::Load(SECRET_PICTURE), size);
+  picture->raycastTarget = false;
+  picture->preserveAspect = true;
+  picture->gameObject().SetName("Secret");
+  picture->rectTransform()->SetAnchoredPosition(position);
+  auto* secret = picture->gameObject().AddComponent<ComicSecret>();
+  secret->image = picture;
+  secret->completeSprite = SpriteCache::Load(SECRET_COMPLETE_PICTURE);
+  // Added to an active page: its first showing already knows the progress.
+  secret->OnEnable();
+  return secret;
 }
 
 RectTransform* ComicsPage::Build(RectTransform* parent) {

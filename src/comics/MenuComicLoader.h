@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "level/LevelInfo.h"
 
@@ -44,6 +45,7 @@ class ChapterButton : public engine::Behaviour {
   engine::Ref<engine::ui::Button> button;
   engine::Ref<engine::ui::Image> chapterImage;
   engine::Ref<engine::GameObject> shakeWhenLockedTransform;
+  engine::Ref<engine::GameObject> lockIcon;  // over the picture while the chapter is closed
 
   void Click();
   bool isUnlocked() const { return _isUnlocked; }
@@ -58,6 +60,17 @@ class ChapterButton : public engine::Behaviour {
   engine::Tween _punch;
 };
 
+// A picture of the comics page that shows completeSprite once the story's last level of world 5,
+// (5, 15), is completed; until then its own sprite.
+class ComicSecret : public engine::Behaviour {
+ public:
+  static constexpr LevelInfo SECRET_LEVEL{5, 15};
+  engine::Ref<engine::ui::Image> image;
+  engine::SpritePtr completeSprite;
+
+  void OnEnable() override;
+};
+
 // The comics page of the main menu: one chapter button per strip under a title; a builder for the
 // menu to place (it adds the menu's comic loader to the page).
 class ComicsPage {
@@ -70,4 +83,6 @@ class ComicsPage {
   static MenuComicLoader* AddLoader(engine::GameObject& page);
   static ChapterButton* MakeChapter(engine::ui::Button* button, const ComicStripSO& strip, engine::Vector2 pictureSize,
                                     engine::Vector2 picturePosition);
+  // The secret picture, at that place and size of parent.
+  static ComicSecret* MakeSecret(engine::ui::RectTransform* parent, engine::Vector2 size, engine::Vector2 position);
 };

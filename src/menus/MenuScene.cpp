@@ -137,7 +137,7 @@ Selectable* FocusOnTitle(Text* title) {
 // world is not done), its name beside it.
 Echelon* BuildComicsPage(RectTransform* parent) {
   constexpr Vector2 ROW{880, 300};
-  constexpr float FIRST_ROW_Y = 300, ROW_STEP = 340;
+  constexpr float FIRST_ROW_Y = 300, ROW_STEP = 340, SECRET_WIDTH = 210, SECRET_HEIGHT = 280;
   Page p = NewPage(parent, "ComicsPage");
   PageTitle(p.rt, "Menu/Comics");
   Paragraph(p.rt, "Menu/ComicsHint", 520, 44, 110);
@@ -157,6 +157,8 @@ Echelon* BuildComicsPage(RectTransform* parent) {
     ComicsPage::MakeChapter(b, strips[i], {195, 260}, {-ROW.x / 2 + 130, 0});
     chapters.push_back(b);
   }
+  ComicsPage::MakeSecret(p.rt, {SECRET_WIDTH, SECRET_HEIGHT},
+                         {0, FIRST_ROW_Y - ROW_STEP * static_cast<float>(strips.size()) + ROW.y / 2 - SECRET_HEIGHT / 2});
   auto [left, right] = Swipers(p.rt);
   LinkPage(chapters, left, right);
   auto* e = p.rt->gameObject().AddComponent<ComicsEchelon>();

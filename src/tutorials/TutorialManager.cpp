@@ -80,6 +80,10 @@ void TutorialManager::EndTutorial() {
 
 void TutorialManager::SendMessage(const TutorialMessageSO& message) {
   if (!messagePrefab) return;
+  // One lesson at a time: the next message takes the place of the one before.
+  for (Ref<TutorialMessage>& m : _messages)
+    if (TutorialMessage* open = m.Get()) open->Close();
+  _messages.clear();
   engine::GameObject* object = messagePrefab->Instantiate(messageParent ? &messageParent->transform() : &transform());
   object->SetActive(true);
   TutorialMessage* m = object->GetComponent<TutorialMessage>();

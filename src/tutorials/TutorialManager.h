@@ -42,6 +42,7 @@ class TutorialManager : public engine::Behaviour {
 
   void StartTutorial(LevelInfo level);
   void EndTutorial();
+  // Closes the message showing, if any, and shows this one.
   void SendMessage(const TutorialMessageSO& message);
 
   LevelTutorial* currentLevelTutorial() const { return _currentLevelTutorial.Get(); }

@@ -11,6 +11,7 @@
 #include "characters/Eye.h"
 #include "characters/Face.h"
 #include "characters/FollowBubble.h"
+#include "characters/IK.h"
 #include "characters/LookAfterBubble.h"
 #include "characters/MullooperAnimationController.h"
 #include "engine/core/Time.h"
@@ -126,6 +127,13 @@ TEST_F(FaceLookTest, FacesFollowTheBubbleAndLookAheadWhenItIsHidden) {
   engine::Transform& pupil = face->pupilL->transform();
   Vector2 rest = Vector2(pupil.localPosition());
 
+  // The arms: the hands hang beside the body until the bubble comes.
+  std::vector<IK*> arms = doll->gameObject().GetComponentsInChildren<IK>();
+  ASSERT_EQ(arms.size(), 2u);
+  IK* right = arms[0]->transform().position().x > arms[1]->transform().position().x ? arms[0] : arms[1];
+  p.h.Frame();
+  Vector2 handRest = Vector2(right->hand->transform().position());
+
   Vector2 head = Vector2(doll->transform().position()) + CharacterTemplates::HEAD_CENTRE;
   p.h.Spawn(head + Vector2{6, 3});
   for (int i = 0; i < 60; ++i) {
@@ -138,6 +146,13 @@ TEST_F(FaceLookTest, FacesFollowTheBubbleAndLookAheadWhenItIsHidden) {
   EXPECT_GT(lean.x, 0.01f);
   // In the face's own units, which the breathing body squashes by a few percent.
   EXPECT_LE(lean.magnitude(), CharacterTemplates::PUPIL_MAX_FOLLOW * 1.06f);
+  // The hand on the bubble's side reaches towards it, as far as the arm's reach allows.
+  Vector2 reach = Vector2(right->hand->transform().position()) - handRest;
+  EXPECT_GT(reach.x, 0.1f);
+  EXPECT_GT(reach.y, 0.05f);
+  EXPECT_FALSE(right->outOfRange);
+  // On it but for the few percent the breathing body squashes the bones by.
+  EXPECT_LT((Vector2(right->hand->transform().position()) - Vector2(right->targetPos->transform().position())).magnitude(), 0.03f);
   Keep(engine::Graphics::RenderToImage(), "face-looks-at-bubble");
 
   p.h.bubble().HideAway();

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "characters/ArmTarget.h"
+#include "characters/IK.h"
 #include "comics/Book.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/core/GameObject.h"
 #include "comics/InSceneEnd.h"
 #include "engine/render/Graphics.h"
 #include "level/BlueprintHolder.h"
@@ -29,6 +33,11 @@ void MaybeSaveShot(const std::string& name) {
   engine::Graphics::SaveScreenshot((std::filesystem::path(d) / (name + ".png")).string());
 }
 
+// The comic scene's parts by path under its root.
+engine::Transform* InComic(const std::string& path) {
+  return InSceneComic::instance ? InSceneComic::instance->transform().Find(path) : nullptr;
+}
+
 Book* TheBook() { return InSceneComic::instance ? InSceneComic::instance->book.Get() : nullptr; }
 
 TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
@@ -46,10 +55,14 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
     EXPECT_EQ(book->numberOfPages(), 5);  // four pictures and the closing page
     EXPECT_FALSE(started) << "the level starts after the comic";
 
+    // The reader in the corner watches the pointer: its pupils sit on the pointer's side.
+    engine::Transform* pupil = InComic("Reader/Face/Gaze/PupilL");
+    ASSERT_NE(pupil, nullptr);
     // A drag to the left over most of the screen turns one page on.
     s.Drag(480, 480, 120, 480, 30);
     s.Wait(0.5f);
     EXPECT_EQ(book->pageNumber(), 1);
+    EXPECT_LT(pupil->localPosition().x, -0.02f);
     // The right arrow key and the pad's stick turn further; left goes back.
     s.Key(SDLK_RIGHT);
     s.Frames(3);
@@ -68,8 +81,25 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
     s.Wait(0.3f);
     EXPECT_EQ(book->pageNumber(), 3);
     // A tap on the right half turns to the closing page.
+    engine::AudioRecorder audio;
     s.ClickAt(500, 480);
-    // The closing page comes into view and the camera dives into it; then the level begins.
+    s.Frames(1);
+    EXPECT_GT(pupil->localPosition().x, 0.02f);
+    // The closing page comes into view; the robot arm brings the magnifier over the dive point
+    // before the camera dives into it; then the level begins.
+    ArmTarget* arm = InSceneComic::instance->robotArmTarget.Get();
+    ASSERT_NE(arm, nullptr);
+    engine::Vector2 foldOut(arm->foldOutTarget->transform().position());
+    ASSERT_TRUE(s.WaitUntil([&] { return audio.CountEvent("ui_zidi_magni") > 0; }, 240));
+    EXPECT_EQ(audio.CountEvent("ui_zidi_dive_in"), 0u);
+    ASSERT_TRUE(s.WaitUntil([&] { return audio.CountEvent("ui_zidi_dive_in") > 0; }, 120));
+    EXPECT_LT((engine::Vector2(arm->transform().position()) - foldOut).magnitude(), 1e-3f);
+    IK* ik = InComic("RobotArm/Shoulder/UpperArm")->gameObject().GetComponent<IK>();
+    ASSERT_NE(ik, nullptr);
+    EXPECT_FALSE(ik->outOfRange);
+    EXPECT_LT((engine::Vector2(ik->hand->transform().position()) - foldOut).magnitude(), 0.01f);
+    s.Frames(20);
+    MaybeSaveShot("comic_magnifier");
     EXPECT_FALSE(started);
     ASSERT_TRUE(s.WaitForLevelStart());
     EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 0}));

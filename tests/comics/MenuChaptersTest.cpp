@@ -4,6 +4,7 @@
 
 #include "../menus/MenuTestSupport.h"
 #include "comics/MenuComicLoader.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/Image.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/SwipeMenus.h"
@@ -54,6 +55,10 @@ TEST_P(ChapterLockTest, TheFirstChapterOpensWithTheLastLevelOfItsWorld) {
   ASSERT_NE(chapter, nullptr);
   EXPECT_EQ(chapter->isUnlocked(), GetParam().open);
   EXPECT_EQ(chapter->chapterImage->color() == Color::white(), GetParam().open);
+  // A closed chapter wears a lock over its picture.
+  ASSERT_NE(chapter->lockIcon.Get(), nullptr);
+  EXPECT_EQ(chapter->lockIcon->activeInHierarchy(), !GetParam().open);
+  EXPECT_TRUE(chapter->lockIcon->transform().IsChildOf(&chapter->chapterImage->transform()));
   ASSERT_TRUE(Click("Menu", "Chapter 1"));
   Frames(60);
   EXPECT_EQ(SceneManager::GetSceneByName("Comic") != nullptr, GetParam().open);
@@ -67,6 +72,34 @@ TEST_P(ChapterLockTest, TheFirstChapterOpensWithTheLastLevelOfItsWorld) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ChapterLockTest, testing::Values(LockCase{15, false}, LockCase{16, true}),
                          [](const auto& info) { return std::to_string(info.param.levelsWon) + "_of_16"; });
+
+struct SecretCase {
+  bool lastLevelOfWorldFiveDone;
+  const char* picture;
+};
+
+class ComicSecretTest : public MenuChaptersTest, public testing::WithParamInterface<SecretCase> {};
+
+// The secret picture under the chapters changes once (5, 15) is completed; the levels around it
+// do not count.
+TEST_P(ComicSecretTest, TheSecretPictureChangesWithTheLastLevelOfWorldFive) {
+  LevelStats run;
+  run.isCompleted = true;
+  ProgressLoaderSaver::CompleteLevel({5, 14}, run, false);
+  ProgressLoaderSaver::CompleteLevel({6, 15}, run, false);
+  if (GetParam().lastLevelOfWorldFiveDone) ProgressLoaderSaver::CompleteLevel({5, 15}, run, false);
+  OpenComicsPage();
+  GameObject* g = FindIn("Menu", "Secret");
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->activeInHierarchy());
+  auto* secret = g->GetComponent<ComicSecret>();
+  ASSERT_NE(secret, nullptr);
+  EXPECT_EQ(secret->image->sprite, SpriteCache::Load(GetParam().picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ComicSecretTest,
+                         testing::Values(SecretCase{false, "Comics/secret"}, SecretCase{true, "Comics/secret_complete"}),
+                         [](const auto& info) { return info.param.lastLevelOfWorldFiveDone ? "Done" : "NotDone"; });
 
 // Return pressed twice on the focused chapter plays its strip once; skipping it ends on the menu
 // with the level the player was on still current.

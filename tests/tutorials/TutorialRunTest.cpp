@@ -42,7 +42,8 @@ TEST(TutorialRunTest, ANewPlayerIsTaughtTheShotOnTheFirstLevelAndWins) {
     ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 240));
     EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpAim"}));
     s.Play(solution->segments[0].events);
-    EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpAim", "Tutorial/JumpRelease"}));
+    // One message at a time: the follow-up replaced the first.
+    EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpRelease"}));
     ASSERT_TRUE(s.WaitForLevelStart());
     // The next level brings its own lesson; the first one's messages are gone.
     ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 120));

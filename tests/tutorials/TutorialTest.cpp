@@ -58,6 +58,8 @@ class TutorialTest : public EngineTest {
     _manager->tutorialPrefabs = std::move(tutorials);
     _manager->gameObject().SetActive(true);
   }
+  // The boxes on the screen, closed ones gone at the end of their frame.
+  size_t BoxesShown() const { return _manager->messageParent->transform().children().size(); }
   std::vector<std::string> Terms() const {
     std::vector<std::string> terms;
     for (TutorialMessage* m : _manager->messages()) terms.push_back(m->text->term());
@@ -103,7 +105,7 @@ TEST_F(TutorialTest, ALevelWithoutATutorialStartsNoneAndShowsNothing) {
     std::vector<std::string> firstTerms;  // after a few seconds without input
   } cases[] = {{{1, 0}, {"Tutorial/JumpAim"}},
                {{1, 1}, {"Tutorial/WallStick"}},
-               {{1, 5}, {"Tutorial/Thorns", "Tutorial/CleanWall"}},
+               {{1, 5}, {"Tutorial/CleanWall"}},  // in the place of the first
                {{1, 6}, {"Tutorial/PowerDrop"}},
                {{1, 7}, {"Tutorial/Key"}}};
   for (const auto& c : cases) {
@@ -129,12 +131,16 @@ TEST_F(TutorialTest, TheJumpTutorialIgnoresASwipeBeforeItsFirstMessageAndAnswers
   EXPECT_TRUE(Terms().empty());
   RunFrames(40);
   EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/JumpAim"}));
+  EXPECT_EQ(BoxesShown(), 1u);
   ShotManager::OnStartSwipe.Raise();
   RunFrames(1);
-  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/JumpAim", "Tutorial/JumpRelease"}));
+  // The second message takes the first one's place: one lesson on the screen at a time.
+  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/JumpRelease"}));
+  EXPECT_EQ(BoxesShown(), 1u);
   ShotManager::OnStartSwipe.Raise();
   RunFrames(120);
-  EXPECT_EQ(Terms().size(), 2u);
+  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/JumpRelease"}));
+  EXPECT_EQ(BoxesShown(), 1u);
 }
 
 TEST_F(TutorialTest, TheWallJumpTutorialAnswersOnlyTheFirstStick) {
@@ -145,7 +151,8 @@ TEST_F(TutorialTest, TheWallJumpTutorialAnswersOnlyTheFirstStick) {
   Bubble::OnHitWall.Raise();
   Bubble::OnHitWall.Raise();
   RunFrames(1);
-  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/WallStick", "Tutorial/WallJump"}));
+  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/WallJump"}));
+  EXPECT_EQ(BoxesShown(), 1u);
 }
 
 TEST_F(TutorialTest, TimedMessagesFollowTheirTimetableInGameTime) {
@@ -158,7 +165,8 @@ TEST_F(TutorialTest, TimedMessagesFollowTheirTimetableInGameTime) {
   RunFrames(55);  // 1.5 s: the second is due at 1.5
   EXPECT_EQ(Terms().size(), 1u);
   RunFrames(5);
-  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/JumpAim", "Tutorial/JumpRelease"}));
+  EXPECT_EQ(Terms(), (std::vector<std::string>{"Tutorial/JumpRelease"}));
+  EXPECT_EQ(BoxesShown(), 1u);
   // Leaving the level ends the tutorial: its messages close, its sequences stop.
   _manager->EndTutorial();
   RunFrames(120);
