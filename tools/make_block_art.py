@@ -12,7 +12,8 @@ import os
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites", "Blocks")
 
 # One palette for every block: flat colours, a darker outline, a lighter inner band.
-GROUND = ("#2E8C73", "#7DE0C2", "#4FC3A1", "#44AE8F")      # outline, band, body, pebbles
+# Ground is drawn in greys and tinted per world in the game (body grey: 0.84 of white).
+GROUND = ("#8C8C8C", "#FFFFFF", "#D6D6D6", "#BFBFBF")      # outline, band, body, pebbles
 STICKY = ("#5E8F12", "#C9F06A", "#A5D934", "#8CC21F")
 ICE = ("#5FA8CF", "#FFFFFF", "#A9DDF7", "#8ECDF0")
 BOUNCY = ("#B8336F", "#FFB3D5", "#FF6FAE", "#F0559A")
@@ -165,11 +166,12 @@ def hazards():
             s += path(f"M{x - 5:.1f},{38:.1f} L{x:.1f},22 L{x + 5:.1f},38 Z", tip)
         write(f"spikes_normal_{i}", 100, 100, s)
     write("spikes_normal_outline", 100, 100, spike_row(3, steel_dark, 5))
-    corner = path("M0,100 L18,24 L38,100 Z M30,100 L58,14 L78,100 Z M70,100 L100,30 L100,100 Z", steel)
-    corner += path("M13,44 L18,24 L23,44 Z M53,34 L58,14 L63,34 Z", tip)
+    # The corner piece leans on a wall to its left (the game mirrors it for a wall on the right).
+    corner = path("M100,100 L82,24 L62,100 Z M70,100 L42,14 L22,100 Z M30,100 L0,30 L0,100 Z", steel)
+    corner += path("M87,44 L82,24 L77,44 Z M47,34 L42,14 L37,34 Z", tip)
     write("spikes_corner", 100, 100, corner)
     write("spikes_corner_outline", 100, 100,
-          path("M-5,105 L18,14 L43,105 Z M25,105 L58,4 L83,105 Z M65,105 L105,20 L105,105 Z", steel_dark))
+          path("M105,105 L82,14 L57,105 Z M75,105 L42,4 L17,105 Z M35,105 L-5,20 L-5,105 Z", steel_dark))
 
     # The opening spike: one big fan of blades growing from a socket on the bottom edge.
     fan = path("M8,98 L26,14 L46,98 Z M30,98 L50,2 L70,98 Z M54,98 L74,14 L92,98 Z", steel,

@@ -135,6 +135,13 @@ const Prefab& EffectTemplates::BounceJuice() {
   return prefab;
 }
 
+const Prefab& EffectTemplates::BlinkJuice() {
+  static const Prefab prefab("BlinkJuice", [](GameObject& root) {
+    BuildRing(root, BLINK_RING_TIME, BLINK_RING_START_SCALE, BLINK_RING_END_SCALE, BLINK_RING_WIDTH);
+  });
+  return prefab;
+}
+
 GameObject* EffectTemplates::CreateEmitters(Transform* parent) {
   GameObject* root = GameObject::Create("Effects", parent, false);
   Transform* t = &root->transform();

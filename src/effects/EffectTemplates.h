@@ -21,6 +21,10 @@ class EffectTemplates {
   static constexpr float BOUNCE_RING_END_SCALE = 1.6f;
   static constexpr float BOUNCE_RING_WIDTH = 0.18f;
   static constexpr int RING_POINTS = 32;
+  static constexpr float BLINK_RING_TIME = 0.25f;
+  static constexpr float BLINK_RING_START_SCALE = 0.3f;
+  static constexpr float BLINK_RING_END_SCALE = 0.6f;
+  static constexpr float BLINK_RING_WIDTH = 0.08f;
   static constexpr float LAND_SQUASH_TIME = 0.25f;
   static constexpr engine::Color JUICE_COLOR = engine::Color::FromRGB(0xFFFFFF, 0.8f);
   static constexpr int SORTING_ORDER = 15;
@@ -28,6 +32,8 @@ class EffectTemplates {
   static const Prefab& JumpJuice();
   static const Prefab& LandJuice();
   static const Prefab& BounceJuice();
+  // A quick ring round the bubble when time slows for aiming.
+  static const Prefab& BlinkJuice();
 
   // One object per emitter (the general effect, bubble, smoke, sparkle, water, splash, bounce, key,
   // lock, loneliness, pop, love, foreground), each woken, under parent.
