@@ -134,10 +134,11 @@ Selectable* FocusOnTitle(Text* title) {
 // --- The pages -------------------------------------------------------------------------------------
 
 // One row a chapter under a line of hint: the strip's first picture on the left (black while its
-// world is not done), its name beside it.
+// world is not done, a lock on it), its name beside it; the secret picture under the rows.
 Echelon* BuildComicsPage(RectTransform* parent) {
-  constexpr Vector2 ROW{880, 300};
-  constexpr float FIRST_ROW_Y = 300, ROW_STEP = 340, SECRET_WIDTH = 210, SECRET_HEIGHT = 280;
+  constexpr Vector2 ROW{880, 260};
+  constexpr Vector2 PICTURE{165, 220};
+  constexpr float FIRST_ROW_Y = 330, ROW_STEP = 290, SECRET_GAP = 24;
   Page p = NewPage(parent, "ComicsPage");
   PageTitle(p.rt, "Menu/Comics");
   Paragraph(p.rt, "Menu/ComicsHint", 520, 44, 110);
@@ -154,11 +155,11 @@ Echelon* BuildComicsPage(RectTransform* parent) {
       label->wrap = true;
       label->alignH = TextAlignH::left;
     }
-    ComicsPage::MakeChapter(b, strips[i], {195, 260}, {-ROW.x / 2 + 130, 0});
+    ComicsPage::MakeChapter(b, strips[i], PICTURE, {-ROW.x / 2 + 115, 0});
     chapters.push_back(b);
   }
-  ComicsPage::MakeSecret(p.rt, {SECRET_WIDTH, SECRET_HEIGHT},
-                         {0, FIRST_ROW_Y - ROW_STEP * static_cast<float>(strips.size()) + ROW.y / 2 - SECRET_HEIGHT / 2});
+  const float lastRowBottom = FIRST_ROW_Y - ROW_STEP * static_cast<float>(strips.size() - 1) - ROW.y / 2;
+  ComicsPage::MakeSecret(p.rt, PICTURE, {0, lastRowBottom - SECRET_GAP - PICTURE.y / 2});
   auto [left, right] = Swipers(p.rt);
   LinkPage(chapters, left, right);
   auto* e = p.rt->gameObject().AddComponent<ComicsEchelon>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,10 +9,19 @@
 #include "support/RunRecording.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialMessage.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/LocalizedText.h"
 #include "BuildPaths.h"
 
 namespace {
+
+// With MULLOOP_SCENE_SHOTS=<dir>, what the screen shows now, for looking at.
+void MaybeSaveShot(const std::string& name) {
+  const char* d = std::getenv("MULLOOP_SCENE_SHOTS");
+  if (!d || !*d) return;
+  std::filesystem::create_directories(d);
+  engine::Graphics::SaveScreenshot((std::filesystem::path(d) / (name + ".png")).string());
+}
 
 std::vector<std::string> OpenTerms() {
   std::vector<std::string> terms;
@@ -44,6 +54,7 @@ TEST(TutorialRunTest, ANewPlayerIsTaughtTheShotOnTheFirstLevelAndWins) {
     s.Play(solution->segments[0].events);
     // One message at a time: the follow-up replaced the first.
     EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpRelease"}));
+    MaybeSaveShot("tutorial-release");
     ASSERT_TRUE(s.WaitForLevelStart());
     // The next level brings its own lesson; the first one's messages are gone.
     ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 120));
