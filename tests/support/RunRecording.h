@@ -91,6 +91,8 @@ class RunSession {
   void Play(const std::vector<ReplayEvent>& events);
   // Holds the pad's stick (or trigger) at value (-1 to 1) from this frame on; 0 lets it go.
   void PadAxis(SDL_GameControllerAxis axis, float value);
+  // Hands an event to the next frame as the window loop would (SDL's own queue, say).
+  void Deliver(const SDL_Event& e) { Queue(e); }
   // The current scene's build name, as WaitForScene sees it ("" for none).
   static std::string CurrentScene();
   // Where the middle of that button is now, in window pixels; nothing when there is none.
