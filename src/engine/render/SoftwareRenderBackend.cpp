@@ -2,40 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
 namespace {
 
-struct Rgbaf {
-  float r, g, b, a;
-};
-
-inline Rgbaf Texel(const Image& img, int x, int y) {
-  const std::uint8_t* p = img.data() + (static_cast<size_t>(y) * img.width() + x) * 4;
-  constexpr float k = 1.0f / 255.0f;
-  return {p[0] * k, p[1] * k, p[2] * k, p[3] * k};
-}
-
-// Straight-alpha filtering, as GPUs do; textures bleed their edge colours so this stays clean.
-Rgbaf Sample(const Image& img, FilterMode filter, float u, float v) {
-  int w = img.width(), h = img.height();
-  if (filter == FilterMode::point) {
-    int x = std::clamp(static_cast<int>(std::floor(u * w)), 0, w - 1);
-    int y = std::clamp(static_cast<int>(std::floor(v * h)), 0, h - 1);
-    return Texel(img, x, y);
-  }
-  float fx = u * w - 0.5f, fy = v * h - 0.5f;
-  float x0f = std::floor(fx), y0f = std::floor(fy);
-  float tx = fx - x0f, ty = fy - y0f;
-  int x0 = std::clamp(static_cast<int>(x0f), 0, w - 1), x1 = std::clamp(static_cast<int>(x0f) + 1, 0, w - 1);
-  int y0 = std::clamp(static_cast<int>(y0f), 0, h - 1), y1 = std::clamp(static_cast<int>(y0f) + 1, 0, h - 1);
-  Rgbaf a = Texel(img, x0, y0), b = Texel(img, x1, y0), c = Texel(img, x0, y1), d = Texel(img, x1, y1);
-  auto mix = [&](float p, float q, float r, float s) {
-    return (p * (1 - tx) + q * tx) * (1 - ty) + (r * (1 - tx) + s * tx) * ty;
-  };
-  return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
-}
+// The rasteriser walks each triangle row by row: the covered span of a row is found from the
+// edges (and checked against the exact edge test, so coverage is the per-pixel test's), and the
+// pixels of the span are shaded on packed 32-bit pixels (two channels at a time in one integer):
+// texel fetch, tint, premultiplied blend. A span whose colour cannot change along it (a plain
+// colour, or a gradient texture seen across its rows) is blended as one colour.
 
 inline float Edge(const Vector2& a, const Vector2& b, float px, float py) {
   return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
@@ -45,7 +22,239 @@ inline float Edge(const Vector2& a, const Vector2& b, float px, float py) {
 // edge runs upwards.
 inline bool TopLeft(const Vector2& a, const Vector2& b) { return (a.y == b.y && b.x > a.x) || b.y < a.y; }
 
-inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline std::uint32_t UnitToByte(float v) {
+  return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Pixels in memory are bytes R, G, B, A: loaded as one little-endian integer, R is the low byte.
+inline std::uint32_t Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return r | (g << 8) | (b << 16) | (a << 24);
+}
+inline std::uint32_t LoadPixel(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void StorePixel(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+constexpr std::uint32_t LOW = 0x00FF00FF;
+
+// p + (q − p)·t/256 on every channel, t in 0..256, rounded.
+inline std::uint32_t Lerp(std::uint32_t p, std::uint32_t q, std::uint32_t t) {
+  const std::uint32_t s = 256 - t;
+  std::uint32_t rb = (((p & LOW) * s + (q & LOW) * t + 0x00800080) >> 8) & LOW;
+  std::uint32_t ga = (((p >> 8) & LOW) * s + ((q >> 8) & LOW) * t + 0x00800080) & ~LOW;
+  return rb | ga;
+}
+
+// A byte in 0..255 as a weight in 0..256.
+inline std::uint32_t Weight(std::uint32_t v) { return v + (v >> 7); }
+
+// Source over destination, straight alpha in, as src·a + dst·(1 − a); alpha a + da·(1 − a).
+inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t a = src >> 24;
+  if (a == 255) return src;
+  // With the source's alpha byte read as 255 the same mix gives a + da·(1 − a).
+  return Lerp(dst, src | 0xFF000000u, Weight(a));
+}
+
+// x·y/255, rounded, for x, y in 0..255.
+inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
+  std::uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Every channel times its tint channel (bytes, 255 keeps it).
+inline std::uint32_t Tint(std::uint32_t p, const std::uint32_t tint[4]) {
+  return Pack(Mul255(p & 0xFF, tint[0]), Mul255((p >> 8) & 0xFF, tint[1]), Mul255((p >> 16) & 0xFF, tint[2]),
+              Mul255(p >> 24, tint[3]));
+}
+
+// Destination plus source·a, each colour channel saturating; alpha stays.
+inline std::uint32_t AddSaturated(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t a = src >> 24;
+  std::uint32_t out = dst & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    std::uint32_t sum = ((dst >> shift) & 0xFF) + Mul255((src >> shift) & 0xFF, a);
+    out |= std::min(sum, 255u) << shift;
+  }
+  return out;
+}
+
+// The texture as the span loop reads it.
+struct Sampler {
+  const std::uint8_t* pixels = nullptr;
+  int width = 0, height = 0;
+  float fw = 0, fh = 0;
+  bool rowsUniform = false;  // every row one colour: only v matters
+
+  inline std::uint32_t Texel(int x, int y) const {
+    return LoadPixel(pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4);
+  }
+
+  [[gnu::always_inline]] inline std::uint32_t Point(float u, float v) const {
+    // Truncation is the floor here: negative coordinates clamp to the first texel either way.
+    float fx = std::clamp(u * fw, 0.0f, fw - 1.0f), fy = std::clamp(v * fh, 0.0f, fh - 1.0f);
+    return Texel(static_cast<int>(fx), static_cast<int>(fy));
+  }
+
+  // Straight-alpha filtering, as GPUs do; textures bleed their edge colours so this stays clean.
+  [[gnu::always_inline]] inline std::uint32_t Bilinear(float u, float v) const {
+    // Shifted by one so that the coordinate is positive and truncation floors it; beyond the
+    // clamp both taps land on the edge texel anyway.
+    float gx = std::clamp(u * fw + 0.5f, 0.0f, fw + 1.0f), gy = std::clamp(v * fh + 0.5f, 0.0f, fh + 1.0f);
+    int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
+    std::uint32_t tx = std::min(static_cast<std::uint32_t>((gx - static_cast<float>(ix)) * 256.0f + 0.5f), 256u);
+    std::uint32_t ty = std::min(static_cast<std::uint32_t>((gy - static_cast<float>(iy)) * 256.0f + 0.5f), 256u);
+    int x0 = std::clamp(ix - 1, 0, width - 1), x1 = std::min(ix, width - 1);
+    int y0 = std::clamp(iy - 1, 0, height - 1), y1 = std::min(iy, height - 1);
+    const std::uint32_t a = Texel(x0, y0), b = Texel(x1, y0), c = Texel(x0, y1), d = Texel(x1, y1);
+    if (a == b && c == d) return a == c ? a : Lerp(a, c, ty);
+    return Lerp(Lerp(a, b, tx), Lerp(c, d, tx), ty);
+  }
+
+  // The same on 16.16 fixed-point texel coordinates, already scaled by the texture's size (and
+  // for filtering shifted by half a texel, as above); out-of-range taps clamp to the edge.
+  [[gnu::always_inline]] inline std::uint32_t PointFixed(std::int64_t gx, std::int64_t gy) const {
+    int x = static_cast<int>(std::clamp<std::int64_t>(gx >> 16, 0, width - 1));
+    int y = static_cast<int>(std::clamp<std::int64_t>(gy >> 16, 0, height - 1));
+    return Texel(x, y);
+  }
+  [[gnu::always_inline]] inline std::uint32_t BilinearFixed(std::int64_t gx, std::int64_t gy) const {
+    const std::int64_t ix = gx >> 16, iy = gy >> 16;
+    // Weights rounded to 1/256 (256 is the second tap alone).
+    const std::uint32_t tx = ((static_cast<std::uint32_t>(gx) & 0xFFFF) + 128) >> 8;
+    const std::uint32_t ty = ((static_cast<std::uint32_t>(gy) & 0xFFFF) + 128) >> 8;
+    int x0 = static_cast<int>(std::clamp<std::int64_t>(ix - 1, 0, width - 1));
+    int x1 = static_cast<int>(std::clamp<std::int64_t>(ix, 0, width - 1));
+    int y0 = static_cast<int>(std::clamp<std::int64_t>(iy - 1, 0, height - 1));
+    int y1 = static_cast<int>(std::clamp<std::int64_t>(iy, 0, height - 1));
+    const std::uint32_t a = Texel(x0, y0);
+    if ((tx | ty) == 0) return a;  // on a texel's centre
+    const std::uint32_t b = Texel(x1, y0), c = Texel(x0, y1), d = Texel(x1, y1);
+    if (a == b && c == d) return a == c ? a : Lerp(a, c, ty);
+    return Lerp(Lerp(a, b, tx), Lerp(c, d, tx), ty);
+  }
+
+  // The colour of a row-uniform texture at v.
+  inline std::uint32_t Rows(float v, bool filtered) const {
+    if (!filtered) return Texel(0, static_cast<int>(std::clamp(v * fh, 0.0f, fh - 1.0f)));
+    float gy = std::clamp(v * fh + 0.5f, 0.0f, fh + 1.0f);
+    int iy = static_cast<int>(gy);
+    std::uint32_t ty = std::min(static_cast<std::uint32_t>((gy - static_cast<float>(iy)) * 256.0f + 0.5f), 256u);
+    return Lerp(Texel(0, std::clamp(iy - 1, 0, height - 1)), Texel(0, std::min(iy, height - 1)), ty);
+  }
+};
+
+// Small textures whose rows are each one colour (vertical gradients) are common backdrops.
+bool RowsUniform(const Image& img) {
+  if (static_cast<long long>(img.width()) * img.height() > 16384) return false;
+  for (int y = 0; y < img.height(); ++y) {
+    const std::uint8_t* row = img.data() + static_cast<size_t>(y) * img.width() * 4;
+    const std::uint32_t first = LoadPixel(row);
+    for (int x = 1; x < img.width(); ++x)
+      if (LoadPixel(row + x * 4) != first) return false;
+  }
+  return true;
+}
+
+enum class Fetch { none, point, bilinear };
+
+struct SpanInput {
+  const Sampler* tex;
+  float u, du, v, dv;            // texture coordinates at the first pixel and their step
+  std::uint32_t flatTint[4];     // bytes
+  bool whiteTint;                // the flat tint changes nothing
+  const float* col;              // interpolated colour at the first pixel (not flat)
+  const float* dcol;
+};
+
+// One colour over a whole span.
+template <BlendMode BLEND>
+void FillSpan(std::uint32_t* d, int n, std::uint32_t src) {
+  if ((src >> 24) == 0) return;
+  if constexpr (BLEND == BlendMode::additive) {
+    for (int i = 0; i < n; ++i) d[i] = AddSaturated(src, d[i]);
+  } else if ((src >> 24) == 255) {
+    std::fill(d, d + n, src);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = Over(src, d[i]);
+  }
+}
+
+// One row's span of n pixels of a triangle: the source colour of each pixel, blended over it.
+template <Fetch F, bool FLAT, BlendMode BLEND>
+void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
+  auto* d = reinterpret_cast<std::uint32_t*>(first);
+  // Texture coordinates step in fixed point when the span's ends are within reach of it (any
+  // texture coordinate a real picture uses); else each pixel converts its own.
+  std::int64_t gx = 0, gy = 0, dgx = 0, dgy = 0;
+  bool fixed = false;
+  if constexpr (F != Fetch::none) {
+    const float shift = F == Fetch::bilinear ? 0.5f : 0.0f;
+    const float fw = in.tex->fw, fh = in.tex->fh, last = static_cast<float>(n - 1);
+    const float x0 = in.u * fw + shift, y0 = in.v * fh + shift;
+    const float x1 = (in.u + in.du * last) * fw + shift, y1 = (in.v + in.dv * last) * fh + shift;
+    constexpr float REACH = 8192;
+    fixed = std::fabs(x0) < REACH && std::fabs(y0) < REACH && std::fabs(x1) < REACH && std::fabs(y1) < REACH;
+    if (fixed) {
+      gx = std::llround(static_cast<double>(x0) * 65536.0);
+      gy = std::llround(static_cast<double>(y0) * 65536.0);
+      dgx = std::llround(static_cast<double>(in.du) * fw * 65536.0);
+      dgy = std::llround(static_cast<double>(in.dv) * fh * 65536.0);
+    }
+  }
+  for (int x = 0; x < n; ++x) {
+    const float i = static_cast<float>(x);
+    std::uint32_t s;
+    if constexpr (F == Fetch::none) {
+      s = 0xFFFFFFFFu;
+    } else if constexpr (F == Fetch::point) {
+      s = fixed ? in.tex->PointFixed(gx + dgx * x, gy + dgy * x) : in.tex->Point(in.u + in.du * i, in.v + in.dv * i);
+    } else {
+      s = fixed ? in.tex->BilinearFixed(gx + dgx * x, gy + dgy * x)
+                : in.tex->Bilinear(in.u + in.du * i, in.v + in.dv * i);
+    }
+    if constexpr (FLAT) {
+      if (!in.whiteTint) s = Tint(s, in.flatTint);
+    } else {
+      const float* c = in.col;
+      const float* dc = in.dcol;
+      const std::uint32_t tint[4] = {UnitToByte(c[0] + dc[0] * i), UnitToByte(c[1] + dc[1] * i),
+                                     UnitToByte(c[2] + dc[2] * i), UnitToByte(c[3] + dc[3] * i)};
+      s = Tint(s, tint);
+    }
+    if ((s >> 24) == 0) continue;
+    if constexpr (BLEND == BlendMode::additive)
+      d[x] = AddSaturated(s, d[x]);
+    else
+      d[x] = Over(s, d[x]);
+  }
+}
+
+using SpanFn = void (*)(std::uint8_t*, int, const SpanInput&);
+
+template <Fetch F, bool FLAT>
+SpanFn PickBlend(BlendMode blend) {
+  return blend == BlendMode::additive ? &ShadeSpan<F, FLAT, BlendMode::additive> : &ShadeSpan<F, FLAT, BlendMode::alpha>;
+}
+
+template <Fetch F>
+SpanFn PickFlat(bool flat, BlendMode blend) {
+  return flat ? PickBlend<F, true>(blend) : PickBlend<F, false>(blend);
+}
+
+SpanFn PickSpan(Fetch fetch, bool flat, BlendMode blend) {
+  switch (fetch) {
+    case Fetch::point:
+      return PickFlat<Fetch::point>(flat, blend);
+    case Fetch::bilinear:
+      return PickFlat<Fetch::bilinear>(flat, blend);
+    case Fetch::none:
+      break;
+  }
+  return PickFlat<Fetch::none>(flat, blend);
+}
 
 }  // namespace
 
@@ -67,24 +276,11 @@ void SoftwareRenderBackend::SetTarget(RenderTexture* target) {
 
 void SoftwareRenderBackend::Clear(Color color) { Target().Fill(Color32::From(color)); }
 
-void SoftwareRenderBackend::DrawTriangles(const TexturePtr& texture, std::span<const Vertex> vertices,
-                                          std::span<const std::uint32_t> indices, BlendMode blend) {
-  const Image* img = texture && !texture->image().empty() ? &texture->image() : nullptr;
-  FilterMode filter = texture ? texture->filterMode : FilterMode::point;
-  if (indices.empty()) {
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
-      DrawTriangle(img, filter, vertices[i], vertices[i + 1], vertices[i + 2], blend);
-    return;
-  }
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-    DrawTriangle(img, filter, vertices[a], vertices[b], vertices[c], blend);
-  }
-}
+namespace {
 
-void SoftwareRenderBackend::DrawTriangle(const Image* texture, FilterMode filter, const Vertex& v0, const Vertex& v1,
-                                         const Vertex& v2, BlendMode blend) {
+// One triangle into the image, vertices in pixels.
+void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const Vertex& v0, const Vertex& v1,
+                  const Vertex& v2, BlendMode blend) {
   const Vertex* p[3] = {&v0, &v1, &v2};
   float area = Edge(v0.position, v1.position, v2.position.x, v2.position.y);
   if (!(std::fabs(area) > 1e-12f)) return;  // also rejects NaN
@@ -93,55 +289,145 @@ void SoftwareRenderBackend::DrawTriangle(const Image* texture, FilterMode filter
     area = -area;
   }
   const Vector2 &a = p[0]->position, &b = p[1]->position, &c = p[2]->position;
-  Image& dst = Target();
-  int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-  int maxX = std::min(dst.width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-  int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-  int maxY = std::min(dst.height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+  if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) return;
+  float loX = std::min({a.x, b.x, c.x}), hiX = std::max({a.x, b.x, c.x});
+  float loY = std::min({a.y, b.y, c.y}), hiY = std::max({a.y, b.y, c.y});
+  if (hiX < 0 || hiY < 0 || loX > static_cast<float>(dst.width()) || loY > static_cast<float>(dst.height())) return;
+  int minX = std::max(0, static_cast<int>(std::floor(loX)));
+  int maxX = std::min(dst.width() - 1, static_cast<int>(std::ceil(hiX)));
+  int minY = std::max(0, static_cast<int>(std::floor(loY)));
+  int maxY = std::min(dst.height() - 1, static_cast<int>(std::ceil(hiY)));
   if (minX > maxX || minY > maxY) return;
-  bool tl0 = TopLeft(b, c), tl1 = TopLeft(c, a), tl2 = TopLeft(a, b);
+  const Vector2* ea[3] = {&b, &c, &a};
+  const Vector2* eb[3] = {&c, &a, &b};
+  const bool tl[3] = {TopLeft(b, c), TopLeft(c, a), TopLeft(a, b)};
+  auto inside = [&](int e, float px, float py) {
+    float w = Edge(*ea[e], *eb[e], px, py);
+    return w > 0 || (w == 0 && tl[e]);
+  };
+  auto covered = [&](int x, float py) {
+    float px = static_cast<float>(x) + 0.5f;
+    return inside(0, px, py) && inside(1, px, py) && inside(2, px, py);
+  };
+
   // One colour over the triangle is used as it is, without interpolation error.
-  bool flatColor = p[0]->color == p[1]->color && p[1]->color == p[2]->color;
-  Rgbaf flat{p[0]->color.r, p[0]->color.g, p[0]->color.b, p[0]->color.a};
-  float inv = 1.0f / area;
+  const Color &c0 = p[0]->color, &c1 = p[1]->color, &c2 = p[2]->color;
+  const bool flatColor = c0 == c1 && c1 == c2;
+  SpanInput in{};
+  in.tex = texture;
+  const std::uint32_t flatBytes[4] = {UnitToByte(c0.r), UnitToByte(c0.g), UnitToByte(c0.b), UnitToByte(c0.a)};
+  if (flatColor && flatBytes[3] == 0) return;
+  for (int k = 0; k < 4; ++k) in.flatTint[k] = flatBytes[k];
+  in.whiteTint = flatBytes[0] == 255 && flatBytes[1] == 255 && flatBytes[2] == 255 && flatBytes[3] == 255;
+  const Fetch fetch = !texture ? Fetch::none : filter == FilterMode::point ? Fetch::point : Fetch::bilinear;
+  const SpanFn shade = PickSpan(fetch, flatColor, blend);
+  const bool additive = blend == BlendMode::additive;
+
+  // Barycentric weights of vertices 0 and 1 move linearly along a row.
+  const float inv = 1.0f / area;
+  const float dl0 = -(c.y - b.y) * inv, dl1 = -(a.y - c.y) * inv;
+  const Vector2 &t0 = p[0]->uv, &t1 = p[1]->uv, &t2 = p[2]->uv;
+  in.du = t0.x * dl0 + t1.x * dl1 - t2.x * (dl0 + dl1);
+  in.dv = t0.y * dl0 + t1.y * dl1 - t2.y * (dl0 + dl1);
+  float dcol[4] = {c0.r * dl0 + c1.r * dl1 - c2.r * (dl0 + dl1), c0.g * dl0 + c1.g * dl1 - c2.g * (dl0 + dl1),
+                   c0.b * dl0 + c1.b * dl1 - c2.b * (dl0 + dl1), c0.a * dl0 + c1.a * dl1 - c2.a * (dl0 + dl1)};
+  float col[4];
+  in.col = col;
+  in.dcol = dcol;
+  // A plain colour, or a row-uniform texture whose v does not move along a row (to well within
+  // one filter step over the widest span): one colour a span.
+  const bool constantRows =
+      flatColor && (!texture || (texture->rowsUniform &&
+                                 std::fabs(in.dv) * static_cast<float>(maxX - minX + 1) * texture->fh < 1.0f / 1024));
+
   for (int y = minY; y <= maxY; ++y) {
-    float py = y + 0.5f;
-    std::uint8_t* row = dst.data() + static_cast<size_t>(y) * dst.width() * 4;
-    for (int x = minX; x <= maxX; ++x) {
-      float px = x + 0.5f;
-      float w0 = Edge(b, c, px, py), w1 = Edge(c, a, px, py), w2 = Edge(a, b, px, py);
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
-      float l0 = w0 * inv, l1 = w1 * inv, l2 = 1.0f - l0 - l1;
-      Rgbaf s = flat;
-      if (!flatColor) {
-        const Color &c0 = p[0]->color, &c1 = p[1]->color, &c2 = p[2]->color;
-        s = {c0.r * l0 + c1.r * l1 + c2.r * l2, c0.g * l0 + c1.g * l1 + c2.g * l2, c0.b * l0 + c1.b * l1 + c2.b * l2,
-             c0.a * l0 + c1.a * l1 + c2.a * l2};
+    const float py = static_cast<float>(y) + 0.5f;
+    // Where each edge crosses the row bounds the span; a horizontal edge either keeps or drops it.
+    float lo = static_cast<float>(minX), hi = static_cast<float>(maxX);
+    bool empty = false;
+    for (int e = 0; e < 3; ++e) {
+      const Vector2 &pa = *ea[e], &pb = *eb[e];
+      float k = (pb.x - pa.x) * (py - pa.y), dy = pb.y - pa.y;
+      if (dy == 0) {
+        if (k < 0 || (k == 0 && !tl[e])) empty = true;
+        continue;
       }
-      if (texture) {
-        float u = p[0]->uv.x * l0 + p[1]->uv.x * l1 + p[2]->uv.x * l2;
-        float v = p[0]->uv.y * l0 + p[1]->uv.y * l1 + p[2]->uv.y * l2;
-        Rgbaf t = Sample(*texture, filter, u, v);
-        s = {s.r * t.r, s.g * t.g, s.b * t.b, s.a * t.a};
-      }
-      s.a = std::clamp(s.a, 0.0f, 1.0f);
-      if (s.a <= 0) continue;
-      std::uint8_t* d = row + static_cast<size_t>(x) * 4;
-      constexpr float k = 1.0f / 255.0f;
-      float dr = d[0] * k, dg = d[1] * k, db = d[2] * k, da = d[3] * k;
-      if (blend == BlendMode::additive) {
-        d[0] = ToByte(s.r * s.a + dr);
-        d[1] = ToByte(s.g * s.a + dg);
-        d[2] = ToByte(s.b * s.a + db);
-      } else {
-        float ia = 1.0f - s.a;
-        d[0] = ToByte(s.r * s.a + dr * ia);
-        d[1] = ToByte(s.g * s.a + dg * ia);
-        d[2] = ToByte(s.b * s.a + db * ia);
-        d[3] = ToByte(s.a + da * ia);
-      }
+      float cross = pa.x + k / dy - 0.5f;  // in pixel indices
+      if (dy > 0)
+        hi = std::min(hi, std::floor(cross));
+      else
+        lo = std::max(lo, std::ceil(cross));
     }
+    if (empty || lo > hi + 1) continue;
+    // The estimate is within a pixel of the exact test; settle both ends by it.
+    const int loX = static_cast<int>(lo), hiX = static_cast<int>(hi);
+    int x0 = loX, x1 = hiX;
+    while (x0 <= x1 && !covered(x0, py)) ++x0;
+    if (x0 > x1) {
+      // Nothing inside the estimate: the span may be a pixel just past either end of it.
+      if (loX - 1 >= minX && covered(loX - 1, py))
+        x0 = x1 = loX - 1;
+      else if (hiX + 1 <= maxX && covered(hiX + 1, py))
+        x0 = x1 = hiX + 1;
+      else
+        continue;
+    }
+    while (x0 > minX && covered(x0 - 1, py)) --x0;
+    while (x1 > x0 && !covered(x1, py)) --x1;
+    while (x1 < maxX && covered(x1 + 1, py)) ++x1;
+
+    const float px = static_cast<float>(x0) + 0.5f;
+    const float l0 = Edge(b, c, px, py) * inv, l1 = Edge(c, a, px, py) * inv, l2 = 1.0f - l0 - l1;
+    in.u = t0.x * l0 + t1.x * l1 + t2.x * l2;
+    in.v = t0.y * l0 + t1.y * l1 + t2.y * l2;
+    std::uint8_t* start = dst.data() + (static_cast<size_t>(y) * dst.width() + static_cast<size_t>(x0)) * 4;
+    const int n = x1 - x0 + 1;
+    if (constantRows) {
+      std::uint32_t src = 0xFFFFFFFFu;
+      if (texture) {
+        // At the middle of the span, as near as the per-pixel sample of any of its pixels.
+        src = texture->Rows(in.v + in.dv * static_cast<float>(n - 1) * 0.5f, fetch == Fetch::bilinear);
+      }
+      if (!in.whiteTint) src = Tint(src, in.flatTint);
+      auto* d = reinterpret_cast<std::uint32_t*>(start);
+      if (additive)
+        FillSpan<BlendMode::additive>(d, n, src);
+      else
+        FillSpan<BlendMode::alpha>(d, n, src);
+      continue;
+    }
+    if (!flatColor) {
+      col[0] = c0.r * l0 + c1.r * l1 + c2.r * l2;
+      col[1] = c0.g * l0 + c1.g * l1 + c2.g * l2;
+      col[2] = c0.b * l0 + c1.b * l1 + c2.b * l2;
+      col[3] = c0.a * l0 + c1.a * l1 + c2.a * l2;
+    }
+    shade(start, n, in);
+  }
+}
+
+}  // namespace
+
+void SoftwareRenderBackend::DrawTriangles(const TexturePtr& texture, std::span<const Vertex> vertices,
+                                          std::span<const std::uint32_t> indices, BlendMode blend) {
+  const Image* img = texture && !texture->image().empty() ? &texture->image() : nullptr;
+  FilterMode filter = texture ? texture->filterMode : FilterMode::point;
+  Sampler sampler;
+  if (img) {
+    sampler = {img->data(), img->width(), img->height(), static_cast<float>(img->width()),
+               static_cast<float>(img->height()), RowsUniform(*img)};
+  }
+  const Sampler* tex = img ? &sampler : nullptr;
+  Image& dst = Target();
+  if (indices.empty()) {
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+      DrawTriangle(dst, tex, filter, vertices[i], vertices[i + 1], vertices[i + 2], blend);
+    return;
+  }
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+    DrawTriangle(dst, tex, filter, vertices[a], vertices[b], vertices[c], blend);
   }
 }
 

@@ -5,7 +5,8 @@ namespace engine {
 
 // Draws into an RGBA image on the CPU: for headless runs, screenshots and tests.
 // Pixel centres are at +0.5; edges follow the top-left rule, so triangles that share an edge
-// cover each pixel once. The output image is made when something is first drawn into it, so a
+// cover each pixel once. Colours are 8-bit throughout: a blend is within one step of the exact
+// one. The output image is made when something is first drawn into it, so a
 // headless run that never draws costs no frame memory, whatever its screen size.
 class SoftwareRenderBackend : public RenderBackend {
  public:
@@ -25,9 +26,6 @@ class SoftwareRenderBackend : public RenderBackend {
  private:
   Image& Output();
   Image& Target() { return _target ? *_target : Output(); }
-
-  void DrawTriangle(const Image* texture, FilterMode filter, const Vertex& v0, const Vertex& v1, const Vertex& v2,
-                    BlendMode blend);
 
   int _width, _height;
   Image _output;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "RenderTestSupport.h"
+#include "ReferenceRasterizer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRenderBackend.h"
 
@@ -124,6 +126,105 @@ TEST(SoftwareRenderBackendTest, IgnoresDegenerateAndOutOfRangeTriangles) {
   Quad(b, {-50, -50, 20, 20}, Color::white());  // wholly off the picture
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(b.output().GetPixel(x, y).r, 0);
+}
+
+// Random triangles of every size and slant, some with corners on pixel centres (where the
+// top-left rule decides), drawn by the back end and by the per-pixel reference.
+struct Scene {
+  enum class Tex { none, noise, rowGradient } texture;
+  engine::FilterMode filter;
+  bool gradientColours;
+  bool translucent;
+  BlendMode blend;
+};
+
+std::vector<Vertex> RandomTriangles(std::mt19937& rng, const Scene& c, int count, int size) {
+  std::uniform_real_distribution<float> pos(-0.2f * size, 1.2f * size), unit(0, 1), small(-3, 3);
+  std::uniform_int_distribution<int> pick(0, 3), grid(0, size);
+  auto colour = [&] { return Color{unit(rng), unit(rng), unit(rng), c.translucent ? unit(rng) : 1.0f}; };
+  std::vector<Vertex> v;
+  for (int t = 0; t < count; ++t) {
+    Color flat = colour();
+    Vector2 centre{pos(rng), pos(rng)};
+    int kind = pick(rng);
+    for (int k = 0; k < 3; ++k) {
+      Vector2 p = kind == 0   ? Vector2{centre.x + small(rng), centre.y + small(rng)}  // a sliver or a speck
+                  : kind == 1 ? Vector2{grid(rng) + 0.5f, grid(rng) + 0.5f}          // corners on centres
+                              : Vector2{pos(rng), pos(rng)};
+      v.push_back({p, {unit(rng) * 1.4f - 0.2f, unit(rng) * 1.4f - 0.2f}, c.gradientColours ? colour() : flat});
+    }
+  }
+  return v;
+}
+
+TexturePtr SceneTexture(std::mt19937& rng, const Scene& c) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  if (c.texture == Scene::Tex::none) return nullptr;
+  const int w = c.texture == Scene::Tex::noise ? 7 : 4, h = c.texture == Scene::Tex::noise ? 5 : 16;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t row[4] = {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
+                           static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng))};
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 4; ++k)
+        rgba.push_back(c.texture == Scene::Tex::noise ? static_cast<std::uint8_t>(byte(rng)) : row[k]);
+  }
+  return Texture::Create(*Image::FromRGBA(w, h, rgba), c.filter);
+}
+
+TEST(SoftwareRenderBackendTest, DrawsWhatThePerPixelReferenceDraws) {
+  using F = engine::FilterMode;
+  using T = Scene::Tex;
+  const Scene scenes[] = {
+      {T::none, F::point, false, false, BlendMode::alpha},       {T::none, F::point, true, true, BlendMode::alpha},
+      {T::none, F::point, false, true, BlendMode::additive},     {T::noise, F::point, false, true, BlendMode::alpha},
+      {T::noise, F::bilinear, false, true, BlendMode::alpha},    {T::noise, F::bilinear, true, true, BlendMode::alpha},
+      {T::noise, F::bilinear, true, true, BlendMode::additive},  {T::rowGradient, F::bilinear, false, false, BlendMode::alpha},
+      {T::rowGradient, F::point, false, true, BlendMode::alpha}, {T::rowGradient, F::bilinear, true, true, BlendMode::alpha},
+  };
+  constexpr int SIZE = 48;
+  std::mt19937 rng(7);
+  for (size_t i = 0; i < std::size(scenes); ++i) {
+    const Scene& c = scenes[i];
+    TexturePtr tex = SceneTexture(rng, c);
+    std::vector<Vertex> v = RandomTriangles(rng, c, 40, SIZE);
+    // Axis-aligned quads too, the usual sprite, with uv across the texture (no pixel centre
+    // exactly on a texel edge, where either texel would be right).
+    for (int q = 0; q < 6; ++q) {
+      float x = static_cast<float>(q * 7) - 3.3f, y = static_cast<float>(q * 5) + 0.37f, w = 17.3f, h = 12.3f;
+      Color col{0.9f, 0.6f, 0.3f, c.translucent ? 0.6f : 1.0f};
+      Vertex a{{x, y}, {0, 0}, col}, b{{x + w, y}, {1, 0}, col}, d{{x + w, y + h}, {1, 1}, col}, e{{x, y + h}, {0, 1}, col};
+      v.insert(v.end(), {a, b, d, a, d, e});
+    }
+    if (tex) {
+      // Texel for pixel, on whole pixels, as text is drawn: every pixel centre on a texel centre.
+      float x = 30, y = 25, w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+      Color col{1, 1, 1, c.translucent ? 0.7f : 1.0f};
+      Vertex a{{x, y}, {0, 0}, col}, b{{x + w, y}, {1, 0}, col}, d{{x + w, y + h}, {1, 1}, col}, e{{x, y + h}, {0, 1}, col};
+      v.insert(v.end(), {a, b, d, a, d, e});
+    }
+    SoftwareRenderBackend backend(SIZE, SIZE);
+    backend.Clear({0.2f, 0.3f, 0.4f, 0.5f});
+    Image expected(SIZE, SIZE, Color32::From({0.2f, 0.3f, 0.4f, 0.5f}));
+    for (size_t t = 0; t + 2 < v.size(); t += 3) {
+      backend.DrawTriangles(tex, std::span(v).subspan(t, 3), {}, c.blend);
+      reference::DrawTriangle(expected, tex ? &tex->image() : nullptr, c.filter, v[t], v[t + 1], v[t + 2], c.blend);
+    }
+    const Image& got = backend.output();
+    // Plain opaque colours come out exactly: the same pixels covered, the same bytes. Additive
+    // layers keep the rounding of the ones under them (nothing fades it): a step more there.
+    const int tolerance = c.texture == T::none && !c.translucent && !c.gradientColours ? 0
+                          : c.blend == BlendMode::additive                               ? 4
+                                                                                         : 3;
+    int worst = 0;
+    for (int y = 0; y < SIZE; ++y)
+      for (int x = 0; x < SIZE; ++x) {
+        Color32 g = got.GetPixel(x, y), e = expected.GetPixel(x, y);
+        int d = std::max({std::abs(g.r - e.r), std::abs(g.g - e.g), std::abs(g.b - e.b), std::abs(g.a - e.a)});
+        worst = std::max(worst, d);
+      }
+    EXPECT_LE(worst, tolerance) << "scene " << i;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// The software back end drawing real frames of the game at phone size (1080 x 1920): the main
+// menu, a level at rest and a level with the bubble being aimed. Each iteration draws the same
+// moment again (the game is not stepped between draws), so the figure is the drawing alone:
+// the draw list, text, and the rasteriser.
+#include <SDL_events.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/GameLoop.h"
+#include "bubble/Bubble.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SoftwareRenderBackend.h"
+#include "engine/storage/Paths.h"
+#include "level/BlueprintHolder.h"
+#include "level/LevelInfo.h"
+#include "play/InSceneLevel.h"
+#include "platform/FeaturesManager.h"
+#include "BuildPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int WIDTH = 1080, HEIGHT = 1920;
+constexpr float DPI = 400;
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
+  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+struct TempDataDir {
+  fs::path path;
+  TempDataDir() {
+    char pattern[] = "/tmp/mulloop-bench-XXXXXX";
+    if (mkdtemp(pattern)) path = pattern;
+  }
+  ~TempDataDir() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+    engine::Paths::SetUserDataDir({});
+  }
+};
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = 1;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+  }
+  return e;
+}
+
+enum class Moment { menu, levelAtRest, levelAiming };
+
+const char* Name(Moment m) {
+  switch (m) {
+    case Moment::menu:
+      return "main menu";
+    case Moment::levelAtRest:
+      return "world 1 level 0 at rest";
+    case Moment::levelAiming:
+      return "world 1 level 0, bubble being aimed";
+  }
+  return "";
+}
+
+// Arg 0: the main menu after the splash; 1: world 1's first level waiting for the first shot;
+// 2: the same with a drag under way (slowed time, trajectory dots).
+void BM_SoftwareRenderFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::LogCapture quiet;
+  FeaturesManager::disableCopyLevelsToLocalStorage = true;
+  const Moment moment = static_cast<Moment>(state.range(0));
+  TempDataDir data;
+  CommandLineOptions o;
+  o.headless = true;
+  o.seed = 1;
+  o.dataDir = data.path.string();
+  o.assetsDir = MULLOOP_SOURCE_ASSETS;
+  o.windowWidth = WIDTH;
+  o.windowHeight = HEIGHT;
+  if (moment != Moment::menu) o.level = LevelInfo{1, 0};
+  InitializeGame(o, "mulloop");
+  SetUpHeadless(WIDTH, HEIGHT, DPI);
+  GameLoop loop;
+  bool started = moment == Moment::menu;
+  engine::Subscription onStart(InSceneLevel::OnStartNewLevel, [&] { started = true; });
+  for (int i = 0; i < 3000 && !started; ++i) loop.Frame();
+  for (int i = 0; i < 240; ++i) loop.Frame();  // splash gone, transitions settled
+  if (moment == Moment::levelAiming) {
+    int x = WIDTH / 2, y = HEIGHT / 2;
+    loop.Queue(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    for (int i = 1; i <= 6; ++i) {
+      loop.Frame();
+      loop.Queue(Mouse(SDL_MOUSEMOTION, x - 20 * i, y + 30 * i));
+    }
+    for (int i = 0; i < 20; ++i) loop.Frame();
+  }
+  engine::Graphics::RenderFrame();  // fills the text and sprite caches
+  std::vector<double> times;
+  for (auto _ : state) {
+    double cpu = ThreadCpuSeconds();
+    engine::Graphics::RenderFrame();
+    cpu = ThreadCpuSeconds() - cpu;
+    times.push_back(cpu);
+    state.SetIterationTime(cpu);
+  }
+  // To look at what was measured: MULLOOP_BENCH_PICTURES=DIR saves each moment's frame there.
+  if (const char* dir = std::getenv("MULLOOP_BENCH_PICTURES"))
+    engine::Graphics::SaveScreenshot((fs::path(dir) / ("render-" + std::to_string(state.range(0)) + ".png")).string());
+  state.SetLabel(Name(moment));
+  state.counters["drawMedianMs"] = Percentile(times, 0.5) * 1e3;
+  state.counters["drawWorstMs"] = Percentile(times, 1.0) * 1e3;
+  state.counters["logErrors"] = static_cast<double>(quiet.Count(engine::LogLevel::error));
+  ShutdownGame();
+  BlueprintHolder::Reset();
+}
+BENCHMARK(BM_SoftwareRenderFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
