@@ -24,14 +24,12 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
 
 }  // namespace
 
-std::vector<Vector3> Arm::Smooth(const Vector3 (&p)[3], int smoothness) {
+void Arm::Smooth(const Vector3 (&p)[3], int smoothness, std::vector<Vector3>& out) {
   const int steps = std::max(1, smoothness);
   const Vector3 before = p[0] * 2 - p[1], after = p[2] * 2 - p[1];
-  std::vector<Vector3> out;
-  out.reserve(2 * steps + 1);
+  out.clear();
   for (int i = 0; i < steps; ++i) out.push_back(CatmullRom(before, p[0], p[1], p[2], static_cast<float>(i) / steps));
   for (int i = 0; i <= steps; ++i) out.push_back(CatmullRom(p[0], p[1], p[2], after, static_cast<float>(i) / steps));
-  return out;
 }
 
 void Arm::LateUpdate() {
@@ -48,7 +46,7 @@ void Arm::LateUpdate() {
   float length = along.magnitude();
   Vector2 unit = length > 0 ? along * (1 / length) : Vector2{0, 0};
   _points[2] = {h.x + unit.x * yOffset, h.y + unit.y * yOffset, h.z};
-  _curve = Smooth(_points, smoothness);
+  Smooth(_points, smoothness, _curve);
   line->useWorldSpace = true;
   line->SetPositions(_curve);
 }

@@ -19,7 +19,8 @@ class Arm : public engine::Behaviour {
 
   // The curve's points of the current pose, world units (what the line draws).
   const std::vector<engine::Vector3>& curve() const { return _curve; }
-  static std::vector<engine::Vector3> Smooth(const engine::Vector3 (&points)[3], int smoothness);
+  // Into out (its room is kept, so the frame loop allocates nothing once it has grown).
+  static void Smooth(const engine::Vector3 (&points)[3], int smoothness, std::vector<engine::Vector3>& out);
 
   void Awake() override;
   void LateUpdate() override;

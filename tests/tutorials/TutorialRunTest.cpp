@@ -9,6 +9,10 @@
 #include "support/RunRecording.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialMessage.h"
+#include "characters/IK.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/LocalizedText.h"
 #include "BuildPaths.h"
@@ -21,6 +25,15 @@ void MaybeSaveShot(const std::string& name) {
   if (!d || !*d) return;
   std::filesystem::create_directories(d);
   engine::Graphics::SaveScreenshot((std::filesystem::path(d) / (name + ".png")).string());
+}
+
+// The arms shown in the loaded scenes: the shooter's and the receiver's.
+std::vector<IK*> ShownArms() {
+  std::vector<IK*> arms;
+  for (engine::Scene* scene : engine::SceneManager::loadedScenes())
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+      for (IK* ik : root->GetComponentsInChildren<IK>()) arms.push_back(ik);
+  return arms;
 }
 
 std::vector<std::string> OpenTerms() {
@@ -49,6 +62,15 @@ TEST(TutorialRunTest, ANewPlayerIsTaughtTheShotOnTheFirstLevelAndWins) {
     ASSERT_TRUE(s.Click("Skip"));  // past the story's comic
     ASSERT_TRUE(s.WaitForLevelStart());
     EXPECT_TRUE(OpenTerms().empty());  // the first message waits a moment
+    // Both characters stand with an arm at each side, measured and reaching.
+    s.Frames(2);
+    std::vector<IK*> arms = ShownArms();
+    ASSERT_EQ(arms.size(), 4u);
+    for (IK* ik : arms) {
+      EXPECT_GT(ik->d1, 0.1f);
+      EXPECT_GT(ik->d2, 0.1f);
+      EXPECT_LT((engine::Vector2(ik->hand->transform().position()) - engine::Vector2(ik->targetPos->transform().position())).magnitude(), 0.05f);
+    }
     ASSERT_TRUE(s.WaitUntil([] { return !OpenTerms().empty(); }, 240));
     EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpAim"}));
     s.Play(solution->segments[0].events);
