@@ -47,6 +47,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/input/InputMap.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/StoredSettings.h"
 #include "play/ControlBindings.h"
@@ -269,6 +270,8 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
                  SDL_GetError());
     return 1;
   }
+  // Mappings for unusual pads that the player put beside their saves.
+  engine::InputMap::LoadControllerDatabase(engine::Paths::UserDataDir() / engine::InputMap::CONTROLLER_DATABASE_FILE);
   // SDL quietly falls back to an invisible driver when there is no display; a player asked for a window.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* requested = std::getenv("SDL_VIDEODRIVER");

@@ -229,9 +229,16 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
                                               {SettingsPanel::WIDTH, SettingsPanel::HEIGHT}, {0, -250}, {0.5f, 1}, {0.5f, 1});
   SettingsPanel::Build(panelRect);
   // Under the panel: starts the game over from its first screen.
-  Button* restart = PageButton(p.rt, "Settings/RestartGame", RESTART_Y, {520, 96});
+  Button* restart = PageButton(p.rt, "Settings/RestartGame", RESTART_Y, {420, 96});
   restart->gameObject().SetName("RestartGame");
   restart->gameObject().AddComponent<RestartGameButton>();
+  restart->rectTransform()->SetAnchoredPosition({-220, RESTART_Y});
+  // Beside it: the page of keys and pad buttons.
+  Button* controls = PageButton(p.rt, "Settings/Controls", RESTART_Y, {420, 96});
+  controls->gameObject().SetName("Controls");
+  controls->rectTransform()->SetAnchoredPosition({220, RESTART_Y});
+  auto* toControls = controls->gameObject().AddComponent<SceneButton>();
+  toControls->gotoScene = &SceneAssets::Controls();
   Swipers(p.rt);
   auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
   e->canvas = p.canvas;

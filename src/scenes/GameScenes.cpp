@@ -32,6 +32,7 @@
 #include "scenes/SceneHooks.h"
 #include "scenes/SplashScene.h"
 #include "tutorials/InScenePcReminder.h"
+#include "menus/InSceneControls.h"
 
 using namespace engine;
 
@@ -94,6 +95,7 @@ void RegisterGameScenes() {
       {&SceneAssets::End(), InSceneEnd::Build},
       {&SceneAssets::Builder(), EditorScene::Build},
       {&SceneAssets::PcReminder(), InScenePcReminder::Build},
+      {&SceneAssets::Controls(), InSceneControls::Build},
       {&SceneAssets::Dummy(), BuildDummy},
   };
   for (const auto& [scene, builder] : builders) SceneManager::RegisterBuilder(scene->buildName, builder);

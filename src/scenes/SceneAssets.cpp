@@ -67,6 +67,10 @@ const SceneSO& SceneAssets::PcReminder() {
   static const SceneSO s = Describe("PcReminder", none, unload);
   return s;
 }
+const SceneSO& SceneAssets::Controls() {
+  static const SceneSO s = Describe("Controls", none, unload);
+  return s;
+}
 const SceneSO& SceneAssets::Dummy() {
   static const SceneSO s = Describe("Dummy", none, unload);
   return s;
@@ -75,7 +79,7 @@ const SceneSO& SceneAssets::Dummy() {
 const SceneSettingsSO& SceneAssets::SceneSettings() {
   static const SceneSettingsSO s{&Splash(),
                                  {&Main(), &Splash(), &Menu(), &LevelSelect(), &Level(), &LevelBase(), &Complete(),
-                                  &Settings(), &Comic(), &End(), &Builder(), &PcReminder(), &Dummy()}};
+                                  &Settings(), &Comic(), &End(), &Builder(), &PcReminder(), &Controls(), &Dummy()}};
   return s;
 }
 

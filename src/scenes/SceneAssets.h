@@ -19,6 +19,7 @@ class SceneAssets {
   static const SceneSO& End();
   static const SceneSO& Builder();  // the level editor
   static const SceneSO& PcReminder();
+  static const SceneSO& Controls();  // the settings' controls page
   static const SceneSO& Dummy();
 
   static const SceneSettingsSO& SceneSettings();

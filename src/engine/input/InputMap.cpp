@@ -184,6 +184,17 @@ void InputMap::ResetState() {
   s.player0 = InputPlayer{0};
 }
 
+int InputMap::LoadControllerDatabase(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return 0;
+  int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+  if (added < 0) {
+    LogWarning("Could not read the controller database " + file.string() + ": " + SDL_GetError());
+    return -1;
+  }
+  return added;
+}
+
 void InputMap::Shutdown() {
   MapState& s = State();
   for (const ControllerPtr& p : s.pads) p->Close();

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL_events.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class InputMap {
   static void ResetState();
   // Closes the SDL pads (before SDL_Quit).
   static void Shutdown();
+  // Adds the pad mappings of an SDL controller database file (gamecontrollerdb.txt), for pads SDL
+  // does not know; needs SDL's game controller subsystem. Returns how many were added; 0 when the
+  // file is not there, -1 (with a log line) when it could not be used.
+  static int LoadControllerDatabase(const std::filesystem::path& file);
+  static constexpr const char* CONTROLLER_DATABASE_FILE = "gamecontrollerdb.txt";
 
  private:
   friend class Input;
