@@ -4,6 +4,7 @@
 #include "level/WorldPalette.h"
 
 #include "menus/AppearOnController.h"
+#include "menus/Stick.h"
 
 #include <algorithm>
 #include <limits>
@@ -259,6 +260,8 @@ void LevelScene::Build(Scene&) {
   pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
   // The pad hint of the first level.
   AppearOnController::BuildHint(column);
+  // The touch player's stick, anywhere on the window.
+  Stick::Build(canvas->GetComponent<RectTransform>());
 
   TutorialTemplates::BuildLevelParts(generator);
 
