@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "characters/ArmTarget.h"
+#include "characters/FollowTargetHead.h"
 #include "characters/IK.h"
+#include "characters/LookAfterTargetHead.h"
 #include "comics/Book.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +60,17 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
     // The reader in the corner watches the pointer: its pupils sit on the pointer's side.
     engine::Transform* pupil = InComic("Reader/Face/Gaze/PupilL");
     ASSERT_NE(pupil, nullptr);
+    // It turns to the robot arm's hand, folded away low on the right for now; its mouth leans
+    // the same way.
+    auto* head = InComic("Reader/Face")->gameObject().GetComponent<LookAfterTargetHead>();
+    auto* mouth = InComic("Reader/Face/Mouth")->gameObject().GetComponent<FollowTargetHead>();
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(mouth, nullptr);
+    auto mouthLean = [mouth] { return engine::Vector2(mouth->transform().localPosition()) - mouth->localStartPosition; };
+    EXPECT_GT(head->turn().x, 0.01f);
+    EXPECT_LT(head->turn().y, -0.01f);
+    EXPECT_GT(mouthLean().x, 0.001f);
+    EXPECT_LT(mouthLean().y, -0.001f);
     // A drag to the left over most of the screen turns one page on.
     s.Drag(480, 480, 120, 480, 30);
     s.Wait(0.5f);
@@ -98,6 +111,9 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
     ASSERT_NE(ik, nullptr);
     EXPECT_FALSE(ik->outOfRange);
     EXPECT_LT((engine::Vector2(ik->hand->transform().position()) - foldOut).magnitude(), 0.01f);
+    // The reader has looked up to the magnifier.
+    EXPECT_GT(head->turn().y, 0.01f);
+    EXPECT_GT(mouthLean().y, 0.001f);
     s.Frames(20);
     MaybeSaveShot("comic_magnifier");
     EXPECT_FALSE(started);
