@@ -1,12 +1,13 @@
 // The software back end drawing real frames of the game at phone size (1080 x 1920): the main
-// menu, a level at rest and a level with the bubble being aimed. Each iteration draws the same
-// moment again (the game is not stepped between draws), so the figure is the drawing alone:
-// the draw list, text, and the rasteriser.
+// menu, a level at rest and a level with the bubble being aimed, on one thread and on the back
+// end's own number. Each iteration draws the same moment again (the game is not stepped between
+// draws), so the figure is the drawing alone: the draw list, text, and the rasteriser.
 #include <SDL_events.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,9 +34,10 @@ namespace {
 constexpr int WIDTH = 1080, HEIGHT = 1920;
 constexpr float DPI = 400;
 
-double ThreadCpuSeconds() {
+// Of every thread of the process: the drawing threads too.
+double ProcessCpuSeconds() {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -90,8 +92,9 @@ const char* Name(Moment m) {
   return "";
 }
 
-// Arg 0: the main menu after the splash; 1: world 1's first level waiting for the first shot;
-// 2: the same with a drag under way (slowed time, trajectory dots).
+// First arg 0: the main menu after the splash; 1: world 1's first level waiting for the first
+// shot; 2: the same with a drag under way (slowed time, trajectory dots). Second arg: drawing
+// threads, 0 for the back end's default.
 void BM_SoftwareRenderFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -123,29 +126,38 @@ void BM_SoftwareRenderFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 20; ++i) loop.Frame();
   }
+  auto* software = dynamic_cast<engine::SoftwareRenderBackend*>(&engine::Graphics::backend());
+  if (!software) {
+    state.SkipWithError("headless drawing is not the software back end");
+    return;
+  }
+  if (state.range(1) > 0) software->SetThreads(static_cast<int>(state.range(1)));
   engine::Graphics::RenderFrame();  // fills the text and sprite caches
-  std::vector<double> times;
+  std::vector<double> wallTimes, cpuTimes;
   for (auto _ : state) {
-    double cpu = ThreadCpuSeconds();
+    double cpu = ProcessCpuSeconds();
+    auto wall = std::chrono::steady_clock::now();
     engine::Graphics::RenderFrame();
-    cpu = ThreadCpuSeconds() - cpu;
-    times.push_back(cpu);
-    state.SetIterationTime(cpu);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    cpuTimes.push_back(ProcessCpuSeconds() - cpu);
+    wallTimes.push_back(seconds);
+    state.SetIterationTime(seconds);
   }
   // To look at what was measured: MULLOOP_BENCH_PICTURES=DIR saves each moment's frame there.
   if (const char* dir = std::getenv("MULLOOP_BENCH_PICTURES"))
     engine::Graphics::SaveScreenshot((fs::path(dir) / ("render-" + std::to_string(state.range(0)) + ".png")).string());
   state.SetLabel(Name(moment));
-  state.counters["drawMedianMs"] = Percentile(times, 0.5) * 1e3;
-  state.counters["drawWorstMs"] = Percentile(times, 1.0) * 1e3;
+  state.counters["threads"] = software->threads();
+  state.counters["wallMedianMs"] = Percentile(wallTimes, 0.5) * 1e3;
+  state.counters["wallWorstMs"] = Percentile(wallTimes, 1.0) * 1e3;
+  state.counters["cpuMedianMs"] = Percentile(cpuTimes, 0.5) * 1e3;
+  software->SetThreads(0);
   state.counters["logErrors"] = static_cast<double>(quiet.Count(engine::LogLevel::error));
   ShutdownGame();
   BlueprintHolder::Reset();
 }
 BENCHMARK(BM_SoftwareRenderFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

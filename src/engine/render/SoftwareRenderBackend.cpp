@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -258,29 +263,16 @@ SpanFn PickSpan(Fetch fetch, bool flat, BlendMode blend) {
 
 }  // namespace
 
-SoftwareRenderBackend::SoftwareRenderBackend(int width, int height) : _width(width), _height(height) {}
-
-void SoftwareRenderBackend::SetOutputSize(int width, int height) {
-  _width = width;
-  _height = height;
-}
-
-Image& SoftwareRenderBackend::Output() {
-  if (_output.width() != _width || _output.height() != _height) _output = Image(_width, _height);
-  return _output;
-}
-
-void SoftwareRenderBackend::SetTarget(RenderTexture* target) {
-  _target = target ? &target->texture()->EditImage() : nullptr;
-}
-
-void SoftwareRenderBackend::Clear(Color color) { Target().Fill(Color32::From(color)); }
-
 namespace {
 
-// One triangle into the image, vertices in pixels.
+// Rows are dealt to threads in blocks of 32, in turn.
+constexpr int BAND_ROWS_SHIFT = 5;
+
+inline bool InBand(int y, int band, int bands) { return bands == 1 || ((y >> BAND_ROWS_SHIFT) % bands) == band; }
+
+// One triangle into the rows of the image in the band, vertices in pixels.
 void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const Vertex& v0, const Vertex& v1,
-                  const Vertex& v2, BlendMode blend) {
+                  const Vertex& v2, BlendMode blend, int band, int bands) {
   const Vertex* p[3] = {&v0, &v1, &v2};
   float area = Edge(v0.position, v1.position, v2.position.x, v2.position.y);
   if (!(std::fabs(area) > 1e-12f)) return;  // also rejects NaN
@@ -341,6 +333,7 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
                                  std::fabs(in.dv) * static_cast<float>(maxX - minX + 1) * texture->fh < 1.0f / 1024));
 
   for (int y = minY; y <= maxY; ++y) {
+    if (!InBand(y, band, bands)) continue;
     const float py = static_cast<float>(y) + 0.5f;
     // Where each edge crosses the row bounds the span; a horizontal edge either keeps or drops it.
     float lo = static_cast<float>(minX), hi = static_cast<float>(maxX);
@@ -408,27 +401,174 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
 
 }  // namespace
 
+// Threads waiting for bands to draw; the caller's thread draws band 0 itself.
+struct SoftwareRenderBackend::Workers {
+  std::mutex mutex;
+  std::condition_variable wake, finished;
+  std::vector<std::thread> threads;
+  SoftwareRenderBackend* owner = nullptr;
+  Image* dst = nullptr;
+  int bands = 1;
+  unsigned long long generation = 0;
+  int pending = 0;
+  bool stop = false;
+
+  pid_t process = getpid();  // a forked child has none of these threads
+
+  Workers(SoftwareRenderBackend* o, int count) : owner(o), bands(count) {
+    for (int band = 1; band < count; ++band) threads.emplace_back([this, band] { Run(band); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    for (auto& t : threads) t.join();
+  }
+  void Run(int band) {
+    unsigned long long seen = 0;
+    for (;;) {
+      Image* target;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return stop || generation != seen; });
+        if (stop) return;
+        seen = generation;
+        target = dst;
+      }
+      owner->DrawBand(*target, band, bands);
+      {
+        std::lock_guard lock(mutex);
+        if (--pending == 0) finished.notify_one();
+      }
+    }
+  }
+  void Draw(Image& target) {
+    {
+      std::lock_guard lock(mutex);
+      dst = &target;
+      pending = bands - 1;
+      ++generation;
+    }
+    wake.notify_all();
+    owner->DrawBand(target, 0, bands);
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return pending == 0; });
+  }
+};
+
+SoftwareRenderBackend::SoftwareRenderBackend(int width, int height) : _width(width), _height(height) {
+  SetThreads(0);
+}
+
+SoftwareRenderBackend::~SoftwareRenderBackend() = default;
+
+void SoftwareRenderBackend::SetThreads(int threads) {
+  Flush();
+  if (threads <= 0) threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  _threads = threads;
+  _workers.reset();  // started with the first big queue
+}
+
+void SoftwareRenderBackend::SetOutputSize(int width, int height) {
+  Flush();
+  _width = width;
+  _height = height;
+}
+
+Image& SoftwareRenderBackend::Output() {
+  if (_output.width() != _width || _output.height() != _height) _output = Image(_width, _height);
+  return _output;
+}
+
+void SoftwareRenderBackend::SetTarget(RenderTexture* target) {
+  Flush();
+  _target = target ? &target->texture()->EditImage() : nullptr;
+}
+
+void SoftwareRenderBackend::Clear(Color color) {
+  Batch b{};
+  b.clear = true;
+  b.clearColor = Color32::From(color);
+  _batches.push_back(std::move(b));
+  _queuedArea += static_cast<long long>(Target().width()) * Target().height();
+}
+
+void SoftwareRenderBackend::Flush() {
+  if (_batches.empty()) return;
+  Image& dst = Target();
+  // Below this many pixels threads would cost more than they save.
+  constexpr long long THREADED_AREA = 1 << 17;
+  if (_threads > 1 && _queuedArea >= THREADED_AREA && dst.height() > (1 << BAND_ROWS_SHIFT)) {
+    if (_workers && _workers->process != getpid()) {
+      // Forked: the threads are the parent's; these cannot be joined, only forgotten.
+      (void)_workers.release();
+    }
+    if (!_workers) _workers = std::make_unique<Workers>(this, _threads);
+    _workers->Draw(dst);
+  } else {
+    DrawBand(dst, 0, 1);
+  }
+  _batches.clear();
+  _queued.clear();
+  _queuedArea = 0;
+}
+
+void SoftwareRenderBackend::DrawBand(Image& dst, int band, int bands) {
+  for (const Batch& b : _batches) {
+    if (b.clear) {
+      const std::uint32_t c = Pack(b.clearColor.r, b.clearColor.g, b.clearColor.b, b.clearColor.a);
+      for (int y = 0; y < dst.height(); ++y) {
+        if (!InBand(y, band, bands)) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(dst.data() + static_cast<size_t>(y) * dst.width() * 4);
+        std::fill(row, row + dst.width(), c);
+      }
+      continue;
+    }
+    const Image* img = b.texture && !b.texture->image().empty() ? &b.texture->image() : nullptr;
+    Sampler sampler;
+    if (img) {
+      sampler = {img->data(), img->width(), img->height(), static_cast<float>(img->width()),
+                 static_cast<float>(img->height()), RowsUniform(*img)};
+    }
+    const Sampler* tex = img ? &sampler : nullptr;
+    for (size_t t = b.first; t < b.end; ++t) {
+      const Vertex* v = &_queued[t * 3];
+      DrawTriangle(dst, tex, b.filter, v[0], v[1], v[2], b.blend, band, bands);
+    }
+  }
+}
+
 void SoftwareRenderBackend::DrawTriangles(const TexturePtr& texture, std::span<const Vertex> vertices,
                                           std::span<const std::uint32_t> indices, BlendMode blend) {
-  const Image* img = texture && !texture->image().empty() ? &texture->image() : nullptr;
-  FilterMode filter = texture ? texture->filterMode : FilterMode::point;
-  Sampler sampler;
-  if (img) {
-    sampler = {img->data(), img->width(), img->height(), static_cast<float>(img->width()),
-               static_cast<float>(img->height()), RowsUniform(*img)};
-  }
-  const Sampler* tex = img ? &sampler : nullptr;
-  Image& dst = Target();
+  const size_t before = _queued.size();
+  auto queue = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+    _queued.insert(_queued.end(), {a, b, c});
+    float w = std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+    float h = std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+    // Clamped to the target: only for choosing threads.
+    w = std::min(w, static_cast<float>(Target().width()));
+    h = std::min(h, static_cast<float>(Target().height()));
+    if (w > 0 && h > 0) _queuedArea += static_cast<long long>(w * h);
+  };
   if (indices.empty()) {
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
-      DrawTriangle(dst, tex, filter, vertices[i], vertices[i + 1], vertices[i + 2], blend);
-    return;
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3) queue(vertices[i], vertices[i + 1], vertices[i + 2]);
+  } else {
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+      queue(vertices[a], vertices[b], vertices[c]);
+    }
   }
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-    DrawTriangle(dst, tex, filter, vertices[a], vertices[b], vertices[c], blend);
-  }
+  if (_queued.size() == before) return;
+  Batch batch{};
+  batch.texture = texture;
+  batch.filter = texture ? texture->filterMode : FilterMode::point;
+  batch.blend = blend;
+  batch.first = before / 3;
+  batch.end = _queued.size() / 3;
+  _batches.push_back(std::move(batch));
 }
 
 }  // namespace engine

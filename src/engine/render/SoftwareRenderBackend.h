@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -8,12 +11,22 @@ namespace engine {
 // cover each pixel once. Colours are 8-bit throughout: a blend is within one step of the exact
 // one. The output image is made when something is first drawn into it, so a
 // headless run that never draws costs no frame memory, whatever its screen size.
+// Drawing is queued and done when the picture is needed (a read, a change of target, the end of
+// a frame): a big queue is drawn by several threads, each on its own bands of rows, so every
+// pixel still sees the triangles in order and the picture is the same as on one thread.
 class SoftwareRenderBackend : public RenderBackend {
  public:
   SoftwareRenderBackend(int width = 540, int height = 960);
+  ~SoftwareRenderBackend() override;
 
   void SetOutputSize(int width, int height);
-  const Image& output() { return Output(); }
+  const Image& output() {
+    Flush();
+    return Output();
+  }
+  // Threads that draw a big queue (1: all on the caller's thread; 0: the cores, up to 4, the default).
+  void SetThreads(int threads);
+  int threads() const { return _threads; }
 
   int outputWidth() const override { return _width; }
   int outputHeight() const override { return _height; }
@@ -21,15 +34,36 @@ class SoftwareRenderBackend : public RenderBackend {
   void Clear(Color color) override;
   void DrawTriangles(const TexturePtr& texture, std::span<const Vertex> vertices,
                      std::span<const std::uint32_t> indices, BlendMode blend) override;
-  std::optional<Image> ReadOutput() override { return Output(); }
+  std::optional<Image> ReadOutput() override {
+    Flush();
+    return Output();
+  }
+  void EndFrame() override { Flush(); }
 
  private:
+  struct Batch {
+    TexturePtr texture;  // kept alive until drawn
+    FilterMode filter;
+    BlendMode blend;
+    bool clear = false;  // a Clear: every pixel set to clearColor
+    Color32 clearColor;
+    size_t first = 0, end = 0;  // triangles [first, end) of _queued, three vertices each
+  };
+  struct Workers;
+
   Image& Output();
   Image& Target() { return _target ? *_target : Output(); }
+  void Flush();
+  void DrawBand(Image& dst, int band, int bands);
 
   int _width, _height;
   Image _output;
   Image* _target = nullptr;  // a render texture's image; null for the output
+  std::vector<Batch> _batches;
+  std::vector<Vertex> _queued;
+  long long _queuedArea = 0;  // pixels of the queued triangles' bounding boxes, roughly
+  int _threads = 1;
+  std::unique_ptr<Workers> _workers;
 };
 
 }  // namespace engine

@@ -227,4 +227,23 @@ TEST(SoftwareRenderBackendTest, DrawsWhatThePerPixelReferenceDraws) {
   }
 }
 
+TEST(SoftwareRenderBackendTest, DrawsTheSamePictureOnOneThreadAndOnSeveral) {
+  constexpr int SIZE = 400;
+  std::mt19937 rng(11);
+  const Scene scene{Scene::Tex::noise, engine::FilterMode::bilinear, true, true, BlendMode::alpha};
+  TexturePtr tex = SceneTexture(rng, scene);
+  std::vector<Vertex> v = RandomTriangles(rng, scene, 300, SIZE);
+  auto draw = [&](int threads) {
+    SoftwareRenderBackend b(SIZE, SIZE);
+    b.SetThreads(threads);
+    b.Clear({0.1f, 0.2f, 0.3f, 1});
+    for (size_t t = 0; t + 2 < v.size(); t += 3)
+      b.DrawTriangles(t % 2 ? tex : nullptr, std::span(v).subspan(t, 3), {}, t % 5 ? BlendMode::alpha : BlendMode::additive);
+    return b.output().bytes();
+  };
+  const auto one = draw(1);
+  EXPECT_EQ(draw(4), one);
+  EXPECT_EQ(draw(3), one);
+}
+
 }  // namespace
