@@ -348,12 +348,16 @@ def water():
 
 
 def pinwheel():
-    colours = ("#FF6B6B", "#FFD93D", "#6BCB77", "#4D96FF")
-    s = ""
-    for i, c in enumerate(colours):
-        s += f'<path d="M50,50 L50,8 Q76,18 50,50 Z" fill="{c}" transform="rotate({i * 90} 50 50)"/>\n'
-    s += circle(50, 50, 7, WHITE) + circle(50, 50, 3, INK)
-    write("pinwheel_blades", 100, 100, s)
+    # Three colourings of the blades; the game picks one per pinwheel.
+    sets = (("pinwheel_blades", ("#FF6B6B", "#FFD93D", "#6BCB77", "#4D96FF")),
+            ("pinwheel_blades_2", ("#FF9F43", "#FFFFFF", "#FF9F43", "#FFFFFF")),
+            ("pinwheel_blades_3", ("#A66CFF", "#9CF6FB", "#E15FED", "#9CF6FB")))
+    for name, colours in sets:
+        s = ""
+        for i, c in enumerate(colours):
+            s += f'<path d="M50,50 L50,8 Q76,18 50,50 Z" fill="{c}" transform="rotate({i * 90} 50 50)"/>\n'
+        s += circle(50, 50, 7, WHITE) + circle(50, 50, 3, INK)
+        write(name, 100, 100, s)
     write("pinwheel_stick", 100, 100, path(rounded_rect(46, 50, 54, 100, 3, 3, 0, 0), "#B9835A"))
 
 
@@ -363,11 +367,23 @@ def decorations():
     goo = path("M18,100 C20,84 32,80 40,86 C44,72 60,70 64,84 C72,78 84,86 82,100 Z", body)
     goo += circle(50, 84, 3.5, band) + circle(70, 92, 2.5, band)
     write("sticky_deco", 100, 100, goo)
+    # More goo, each its own shape: the game deals them out in turn.
+    write("sticky_deco_2", 100, 100, path("M30,100 C30,86 44,80 50,88 C56,80 70,86 70,100 Z", body) +
+          circle(48, 90, 3, band))
+    write("sticky_deco_3", 100, 100, path("M14,100 C16,90 28,88 32,94 C38,84 50,84 54,94 C60,88 74,88 76,100 Z", body) +
+          circle(36, 93, 2.5, band) + circle(62, 95, 2, band))
+    write("sticky_deco_4", 100, 100, path("M40,100 C40,90 44,78 50,78 C56,78 60,90 60,100 Z", body) +
+          circle(50, 86, 3, band))
     o, band, body, dark = ICE
-    ice = path("M30,100 L38,74 L46,100 Z M44,100 L54,62 L64,100 Z M60,100 L68,80 L74,100 Z", body,
-               f'stroke="{o}" stroke-width="2.5" stroke-linejoin="round"')
+    st = f'stroke="{o}" stroke-width="2.5" stroke-linejoin="round"'
+    ice = path("M30,100 L38,74 L46,100 Z M44,100 L54,62 L64,100 Z M60,100 L68,80 L74,100 Z", body, st)
     ice += path("M52,72 L54,64 L56,72 Z", WHITE)
     write("ice_deco", 100, 100, ice)
+    write("ice_deco_2", 100, 100, path("M40,100 L50,66 L60,100 Z", body, st) + path("M48,76 L50,68 L52,76 Z", WHITE))
+    write("ice_deco_3", 100, 100, path("M24,100 L32,80 L40,100 Z M36,100 L46,70 L56,100 Z", body, st) +
+          path("M44,78 L46,72 L48,78 Z", WHITE))
+    write("ice_deco_4", 100, 100, path("M34,100 L42,84 L50,100 Z M48,100 L58,76 L68,100 Z M62,100 L70,88 L78,100 Z",
+                                       body, st) + path("M56,84 L58,78 L60,84 Z", WHITE))
 
 
 def main():

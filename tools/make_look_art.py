@@ -53,16 +53,27 @@ def bubble():
 
 
 def bones():
-    # Chains along open edges of hazard masses: end pieces point up (outward along the run), middle
-    # pieces join the cells above and below, a lone piece stands on its own.
-    bone, dark = "#F7F1E3", "#B8A98A"
-    st = f'stroke="{dark}" stroke-width="4" stroke-linejoin="round"'
-    for i, knob in enumerate((13, 11), start=1):
-        write(f"bone_top_{i}", 100, 100, path(f"M40,100 L40,30 A{knob},{knob} 0 1 1 60,30 L60,100 Z", bone, st))
-        write(f"bone_mid_{i}", 100, 100, path("M40,0 L40,100 L60,100 L60,0 Z", bone, st) +
-              circle(50, 50, knob - 4, dark, 'fill-opacity="0.5"'))
+    # A thorny vine along the open edges of hazard masses, through the middle of their thorn balls:
+    # end pieces point up (outward along the run) and reach down to the next cell, middle pieces
+    # run through the cell, a lone piece is a short sprig.
+    vine, light = "#5A0F24", "#C2334F"
+    st = 'stroke-linecap="round"'
+    for i, knob in enumerate((10, 8), start=1):
+        write(f"bone_top_{i}", 100, 100,
+              path("M50,100 L50,40", "none", f'stroke="{vine}" stroke-width="14" {st}') +
+              path("M50,100 L50,40", "none", f'stroke="{light}" stroke-width="5" {st}') + circle(50, 36, knob, vine))
+        write(f"bone_mid_{i}", 100, 100,
+              path("M50,0 L50,100", "none", f'stroke="{vine}" stroke-width="14"') +
+              path("M50,0 L50,100", "none", f'stroke="{light}" stroke-width="5"') +
+              path(f"M50,{40 + i * 6} L{30 - i * 4},{30 + i * 4}", "none", f'stroke="{vine}" stroke-width="7" {st}'))
         write(f"bone_single_{i}", 100, 100,
-              path(f"M30,50 A{knob},{knob} 0 1 1 30,40 L70,40 A{knob},{knob} 0 1 1 70,60 L30,60 Z", bone, st))
+              path("M30,60 L70,40", "none", f'stroke="{vine}" stroke-width="12" {st}') + circle(30, 60, knob - 2, vine) +
+              circle(70, 40, knob - 2, vine))
+
+
+def glint():
+    # A soft shine on a spike row, drawn white; the game keeps it upright.
+    write("spike_glint", 30, 30, path("M6,24 Q8,8 24,6 Q14,12 6,24 Z", WHITE))
 
 
 def foreground():
@@ -81,6 +92,7 @@ def foreground():
 def main():
     bubble()
     bones()
+    glint()
     foreground()
 
 

@@ -15,6 +15,7 @@
 #include "elements/Projectile.h"
 #include "elements/RotatingBlock.h"
 #include "elements/Rotator.h"
+#include "elements/Scaler.h"
 #include "elements/SpawnBouncyParticles.h"
 #include "elements/TravelAlongEdges.h"
 #include "elements/TravelAlongEdgesFace.h"
@@ -88,6 +89,13 @@ constexpr float SPIT_PARTICLE_SPEED = 2.5f;
 constexpr Color SPIT_COLOR = Color::FromRGB(0xC8F07A);
 constexpr Color SPIT_OUTLINE = Color::FromRGB(0x4F8A2A);
 
+// --- tuning: the opening spike: shut, then out, then shut again; every shot flips it at once ----
+constexpr float EXPANDER_CLOSED_TIME = 1.6f;
+constexpr float EXPANDER_OPEN_TIME = 1.6f;
+constexpr float EXPANDER_GROW_TIME = 0.18f;
+constexpr float EXPANDER_SHRINK_TIME = 0.3f;
+constexpr bool EXPANDER_CHANGE_ON_JUMP = true;
+
 // --- tuning: moving block --------------------------------------------------------------------
 constexpr float MOVING_RAYCAST_OFFSET = 0.51f;  // just outside its own collider
 constexpr float MOVING_STOP_DISTANCE = 0.51f;
@@ -158,6 +166,19 @@ GameObject* Face(GameObject& parent, int order) {
 }
 
 // --- special surfaces ------------------------------------------------------------------------
+
+// The collider goes by size (DisableColliderOnSmall), so the scaler leaves it alone.
+void ExpanderPart(GameObject& root) {
+  GameObject* spike = Find(root, "Spike");
+  if (!spike) return;
+  auto* scaler = spike->AddComponent<Scaler>();
+  scaler->closedTime = EXPANDER_CLOSED_TIME;
+  scaler->openTime = EXPANDER_OPEN_TIME;
+  scaler->goingOpenCurve = engine::AnimationCurve(
+      {engine::Keyframe(0, 0), engine::Keyframe(EXPANDER_GROW_TIME * 0.7f, 1.12f), engine::Keyframe(EXPANDER_GROW_TIME, 1)});
+  scaler->goingClosedCurve = engine::AnimationCurve::EaseInOut(0, 1, EXPANDER_SHRINK_TIME, 0);
+  scaler->changeOnJump = EXPANDER_CHANGE_ON_JUMP;
+}
 
 void SuperBouncyPart(GameObject& root) {
   auto* edge = root.GetComponent<IsEdgeBlock>();
@@ -381,4 +402,5 @@ void HazardParts::Install() {
   AddPart(BlockType::aimingCannon, AimingCannonPart);
   AddPart(BlockType::movingBlock, MovingBlockPart);
   AddPart(BlockType::enemyNormal, EnemyPart);
+  AddPart(BlockType::expanderSpike, ExpanderPart);
 }

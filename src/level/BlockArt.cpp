@@ -11,6 +11,13 @@ engine::SpritePtr BlockArt::Load(const std::string& name, engine::Vector2 pivot)
   return engine::SpriteCache::Load(FOLDER + name, options);
 }
 
+engine::SpritePtr BlockArt::LoadLook(const std::string& name, engine::Vector2 pivot) {
+  engine::SpriteLoadOptions options;
+  options.pixelsPerUnit = PIXELS_PER_UNIT;
+  options.pivot = pivot;
+  return engine::SpriteCache::Load(LOOKS_FOLDER + name, options);
+}
+
 engine::SpriteRenderer* BlockArt::AddSprite(engine::GameObject& parent, const std::string& objectName,
                                             const engine::SpritePtr& sprite, int order,
                                             engine::Vector2 localPosition, float localRotation) {

@@ -15,6 +15,7 @@ class BlockArt {
  public:
   static constexpr float PIXELS_PER_UNIT = 100;
   static constexpr const char* FOLDER = "Sprites/Blocks/";
+  static constexpr const char* LOOKS_FOLDER = "Sprites/Looks/";
 
   // Sorting orders on the default sorting layer.
   static constexpr int ORDER_DECORATION = -2;
@@ -28,6 +29,9 @@ class BlockArt {
 
   // "ground_side" etc.; null (and an error logged) when missing.
   static engine::SpritePtr Load(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
+
+  // The same from the looks art (assets/Sprites/Looks).
+  static engine::SpritePtr LoadLook(const std::string& name, engine::Vector2 pivot = {0.5f, 0.5f});
 
   // A child object that draws a sprite.
   static engine::SpriteRenderer* AddSprite(engine::GameObject& parent, const std::string& objectName,

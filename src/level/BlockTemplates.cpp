@@ -21,6 +21,12 @@
 #include "level/SBlock.h"
 #include "level/SimpleBlockPlacer.h"
 #include "level/WaterSpriteDecider.h"
+#include "level/AlignToWall.h"
+#include "level/AlwaysUpRotated.h"
+#include "level/BonePlacer.h"
+#include "level/ForegroundObject.h"
+#include "level/RandomizeSprite.h"
+#include "level/SpikeAlign.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -40,6 +46,8 @@ constexpr float PLANK_HEIGHT = 0.26f;
 constexpr float SPIKE_TOP = 0.1f;    // spikes stand on the bottom edge and reach this high (local y)
 constexpr float EXPANDER_SPIKE_HEIGHT = 0.96f;
 constexpr float CLOSED_ARROW_ALPHA = 0;
+constexpr float FOREGROUND_RADIUS = 0.08f;  // how far a decoration strays from its spot
+constexpr engine::Color SHINE_COLOR = engine::Color::FromRGB(0xFFFFFF, 0.55f);
 
 SBlock* MakeBlock(GameObject& root, int layer, const char* tag = "Untagged") {
   root.SetLayer(layer);
@@ -95,9 +103,14 @@ void FourSliceLook(GameObject& root, const std::string& prefix, const Prefab* de
   slice->SetFull(false);
 }
 
-void Deco(GameObject& root, const char* sprite) {
+// A goo bump or an ice crystal: each one shown takes the next of its four pictures.
+void Deco(GameObject& root, const std::string& sprite) {
   root.SetLayer(BlockLayers::Decoration());
-  Look(root, sprite, BlockArt::ORDER_DECORATION);
+  auto* foreground = root.AddComponent<ForegroundObject>();
+  foreground->spriteRenderer = Look(root, sprite.c_str(), BlockArt::ORDER_DECORATION);
+  foreground->randomSprites = {BlockArt::Load(sprite), BlockArt::Load(sprite + "_2"), BlockArt::Load(sprite + "_3"),
+                               BlockArt::Load(sprite + "_4")};
+  foreground->randomRadius = FOREGROUND_RADIUS;
 }
 
 void PickupBlock(GameObject& root, const char* childName, const char* sprite) {
@@ -254,6 +267,19 @@ void BlockTemplates::Deadly(GameObject& root) {
   placer->spriteRenderer = BlockArt::AddSprite(root, "Thorns", placer->singleSprites[0], BlockArt::ORDER_HAZARD);
   placer->disableCollider = box;
   placer->blobRenderer->SetEnabled(false);
+  // A thorny vine runs along each straight run of the mass's edge, through its thorn balls.
+  auto* bones = root.AddComponent<BonePlacer>();
+  bones->blobRenderer = placer->blobRenderer;
+  bones->spriteRenderer = BlockArt::AddSprite(root, "Vine", BlockArt::LoadLook("bone_single_1"),
+                                              BlockArt::ORDER_HAZARD + 1);
+  for (int i = 1; i <= 2; ++i) {
+    const std::string n = std::to_string(i);
+    bones->topSprite.push_back(BlockArt::LoadLook("bone_top_" + n));
+    bones->midSprite.push_back(BlockArt::LoadLook("bone_mid_" + n));
+    bones->singleSprite.push_back(BlockArt::LoadLook("bone_single_" + n));
+  }
+  bones->spriteRenderer->SetEnabled(false);
+  edge->bonePlacer = bones;
 }
 
 void BlockTemplates::SpikeEdges(GameObject& root) {
@@ -262,13 +288,26 @@ void BlockTemplates::SpikeEdges(GameObject& root) {
   block->acceptEditorRotation = true;
   root.AddComponent<engine::PolygonCollider2D>(
       std::vector<Vector2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.35f, SPIKE_TOP}, {-0.35f, SPIKE_TOP}});
-  Look(root, "spikes_normal_outline", BlockArt::ORDER_HAZARD_OUTLINE, "Outline");
-  Look(root, "spikes_normal_1", BlockArt::ORDER_HAZARD);
+  auto* align = root.AddComponent<SpikeAlign>();
+  align->outlineSpriteRenderer = Look(root, "spikes_normal_outline", BlockArt::ORDER_HAZARD_OUTLINE, "Outline");
+  align->spriteRenderer = Look(root, "spikes_normal_1", BlockArt::ORDER_HAZARD);
+  align->normalSprites = {BlockArt::Load("spikes_normal_1"), BlockArt::Load("spikes_normal_2")};
+  align->cornerSprites = {BlockArt::Load("spikes_corner")};
+  align->normalOutlineSprite = BlockArt::Load("spikes_normal_outline");
+  align->cornerOutlineSprite = BlockArt::Load("spikes_corner_outline");
+  align->groundLayer = BlockLayers::GroundMask();
+  align->otherAlignedLayer = BlockLayers::DeadlyMask();
+  // The glint stays at the top however the spikes are turned: the light comes from above.
+  GameObject* glint = Child(root, "Glint", BlockLayers::Deadly(), {});
+  auto* shine = BlockArt::AddSprite(*glint, "Sprite", BlockArt::LoadLook("spike_glint"), BlockArt::ORDER_HAZARD + 1,
+                                    {-0.18f, 0.05f});
+  shine->color = SHINE_COLOR;
+  glint->AddComponent<AlwaysUpRotated>();
 }
 
 void BlockTemplates::ExpanderSpike(GameObject& root) {
-  // The Scaler goes on "Spike", which grows from the socket on the bottom edge; its collider goes
-  // off while it is small.
+  // The Scaler (an element part) goes on "Spike", which grows from the socket on the bottom edge;
+  // its collider goes off while it is small.
   SBlock* block = MakeBlock(root, BlockLayers::Deadly(), BlockLayers::DEADLY_TAG);
   block->acceptEditorRotation = true;
   BlockArt::AddSprite(root, "Socket", BlockArt::Load("expander_base", {0.5f, 0.0f}), BlockArt::ORDER_HAZARD + 1,
@@ -367,6 +406,12 @@ void BlockTemplates::Pinwheel(GameObject& root) {
   Look(root, "pinwheel_stick", BlockArt::ORDER_DECORATION, "Stick");
   GameObject* blades = Child(root, "Blades", BlockLayers::Decoration());
   Look(*blades, "pinwheel_blades", BlockArt::ORDER_DECORATION + 1);
+  blades->AddComponent<RandomizeSprite>()->sprites = {BlockArt::Load("pinwheel_blades"), BlockArt::Load("pinwheel_blades_2"),
+                                                      BlockArt::Load("pinwheel_blades_3")};
+  // The stick grows out of the wall the pinwheel stands on.
+  auto* align = root.AddComponent<AlignToWall>();
+  align->groundLayer = BlockLayers::GroundMask();
+  align->otherAlignedLayer = engine::LayerMask(1 << BlockLayers::Decoration());
 }
 
 void BlockTemplates::StickySpecial(GameObject& root) { StickyPad(root, "pad_special"); }

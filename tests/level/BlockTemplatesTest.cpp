@@ -91,8 +91,10 @@ TEST_F(BlockTemplatesTest, EachKindCarriesItsColliderLayerTagFlagsAndLook) {
     EXPECT_EQ(block->acceptEditorRotation, k.acceptEditorRotation);
     EXPECT_EQ(block->isSticky, k.type == BlockType::stickyBlock);
     EXPECT_EQ(block->isSlippery, k.type == BlockType::ice);
-    // The tile's quarter turn shows only where the template takes it.
-    EXPECT_NEAR(block->transform().localRotation(), k.acceptEditorRotation ? 90.0f : 0.0f, 1e-4f);
+    // The tile's quarter turn shows only where the template takes it; spikes turn themselves away
+    // from their wall, and with none around they point up.
+    const bool turnsToItsWall = k.type == BlockType::spikeEdges;
+    EXPECT_NEAR(block->transform().localRotation(), k.acceptEditorRotation && !turnsToItsWall ? 90.0f : 0.0f, 1e-4f);
 
     auto colliders = block->gameObject().GetComponentsInChildren<engine::Collider2D>(true);
     ASSERT_FALSE(colliders.empty());
