@@ -5,6 +5,7 @@
 
 #include "comics/MenuComicLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,7 +22,11 @@
 #include "menus/Echelon.h"
 #include "menus/InSceneMenu.h"
 #include "menus/MenuArt.h"
+#include "menus/MenuOrgan.h"
 #include "menus/MenuOverlay.h"
+#include "menus/MenuParticleSystem.h"
+#include "menus/NamedTarget.h"
+#include "menus/PanelParts.h"
 #include "menus/MenuWidgets.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/RestartGameButton.h"
@@ -43,6 +48,7 @@ using namespace engine::ui;
 namespace {
 
 constexpr float STRIP_HEIGHT = 320;
+constexpr float ORGAN_SIZE = 200;
 constexpr float TILE_MAX = 270;
 constexpr float PAGE_TITLE_Y = -120;
 constexpr float SWIPER_WIDTH = 24;
@@ -205,6 +211,12 @@ Echelon* BuildPlayPage(RectTransform* parent) {
   RectTransform* glassRect = MenuWidgets::Box("Glass", &magnifier->transform(), {0, 0});
   glassRect->Stretch();
   ui::Image* glass = MenuWidgets::Picture(glassRect, GameArt::BubbleSprite(), Color::FromRGB(0xBDE7FF));
+  magnifier->gameObject().AddComponent<NamedTarget>()->myName = MenuScene::PLAY_BUBBLE_TARGET;
+  // Seen through the glass: the heart of the world the player is in, beating.
+  RectTransform* organRect = MenuWidgets::Box("Organ", &magnifier->transform(), {ORGAN_SIZE, ORGAN_SIZE});
+  ui::Image* organImage = MenuWidgets::Picture(organRect, PanelParts::WorldIcon(1));
+  organImage->preserveAspect = true;
+  organRect->gameObject().AddComponent<MenuOrgan>()->image = organImage;
   Button* play = PageButton(p.rt, "Menu/Play", -380, {700, 190});
   play->gameObject().SetName("Play");
   play->gameObject().AddComponent<PlayArrowPulse>()->pulseAmp = 0.04f;
@@ -303,6 +315,9 @@ ScrollWheelTile* CreateTile(RectTransform* strip) {
   button->transition = Transition::none;
   button->navigation.mode = NavigationMode::none;
   auto* tile = rt->gameObject().AddComponent<ScrollWheelTile>();
+  auto* tileButton = rt->gameObject().AddComponent<ScrollWheelTileButton>();
+  tileButton->scrollWheelTile = tile;
+  button->onClick += [tileButton] { tileButton->Click(); };
   tile->maxWidth = TILE_MAX;
   tile->scaleCurve = AnimationCurve::EaseInOut(0, 1, 1, 0.5f);
   tile->tileImage = face;
@@ -327,6 +342,17 @@ void MenuScene::Build(Scene&) {
   auto* overlayImage = overlayRect->gameObject().AddComponent<ui::Image>();
   overlayImage->raycastTarget = false;
   overlayImage->SetColor(Color::clear());
+
+  // Bubbles rising from the play page's big bubble, behind the pages, following it as they move.
+  RectTransform* particles = RectTransform::Create("MenuParticles", &content->transform(), false);
+  particles->SetSizeDelta({0, 0});
+  auto* particleSystem = particles->gameObject().AddComponent<ParticleSystem>();
+  auto* menuParticles = particles->gameObject().AddComponent<MenuParticleSystem>();
+  menuParticles->particleSystem = particleSystem;
+  menuParticles->normalSprite = GameArt::BubbleSprite();
+  menuParticles->valentinesSprites = {MenuArt::Icon("heart"), GameArt::BubbleSprite()};
+  particles->gameObject().AddComponent<StayOnTarget>()->targetName = MenuScene::PLAY_BUBBLE_TARGET;
+  particles->gameObject().SetActive(true);
 
   RectTransform* pagesArea = RectTransform::Create("Pages", &content->transform());
   pagesArea->Stretch({0, STRIP_HEIGHT}, {0, 0});

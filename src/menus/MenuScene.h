@@ -9,5 +9,7 @@ class Scene;
 class MenuScene {
  public:
   static constexpr int PLAY_PAGE = 2;
+  // The play page's big bubble, which the menu's particles follow.
+  static constexpr const char* PLAY_BUBBLE_TARGET = "PlayBubble";
   static void Build(engine::Scene& scene);
 };

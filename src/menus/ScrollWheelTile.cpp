@@ -25,7 +25,6 @@ void ScrollWheelTile::Init(const MenuItemSO* item, RectTransform* echelonParent,
   if (ui::Image* icon = itemImage.Get()) icon->sprite = item->itemSprite;
   if (Button* b = tileButton.Get()) {
     b->SetInteractable(item->isInteractable);
-    b->onClick += [this] { ScrollToThis(); };
   }
   if (item->echelonPrefab && echelonParent) {
     if (Echelon* page = item->echelonPrefab(echelonParent)) {
@@ -82,6 +81,12 @@ void ScrollWheelTile::ScrollToThis() {
     return;
   }
   OnPress.Raise(_placement);
+}
+
+// --- ScrollWheelTileButton -------------------------------------------------------------------------
+
+void ScrollWheelTileButton::Click() {
+  if (ScrollWheelTile* tile = scrollWheelTile.Get()) tile->ScrollToThis();
 }
 
 // --- ScrollWheelTilePlacer -------------------------------------------------------------------------

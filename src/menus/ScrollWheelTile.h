@@ -66,6 +66,13 @@ class ScrollWheelTile : public engine::Behaviour {
   engine::Tween _punch;
 };
 
+// The tile's button: a click scrolls to the tile's page, or opens its scene when it is current.
+class ScrollWheelTileButton : public engine::Behaviour {
+ public:
+  engine::Ref<ScrollWheelTile> scrollWheelTile;
+  void Click();
+};
+
 // The strip of tiles, one per menu item, and the pages they own.
 class ScrollWheelTilePlacer : public engine::Behaviour {
  public:
