@@ -2,6 +2,7 @@
 // its pages turn by mouse, keys and pad, and the closing page dives into the level.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "characters/FollowTargetHead.h"
 #include "characters/IK.h"
 #include "characters/LookAfterTargetHead.h"
+#include "BuildPaths.h"
 #include "comics/Book.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,8 @@
 #include "play/CurrentLevel.h"
 #include "play/InSceneLevel.h"
 #include "support/RunRecording.h"
+#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -162,3 +166,90 @@ TEST(EndGameTest, TheCreditsRunToTheMenuFasterWhileHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The story's last level as the game walks it: the last level of the last world in a row from
+// world 1 that the registry holds, within the shipped slice.
+// levelsInWorld gets each world's number of levels.
+LevelInfo LastStoryLevel(std::vector<int>& levelsInWorld) {
+  BlueprintHolder::Reset();
+  levelsInWorld.assign(7, 0);
+  int world = 1;
+  levelsInWorld[1] = BlueprintHolder::LevelCountOf(1);
+  while (world < 6 && BlueprintHolder::LevelCountOf(world + 1) > 0) {
+    ++world;
+    levelsInWorld[world] = BlueprintHolder::LevelCountOf(world);
+  }
+  LevelInfo last{world, BlueprintHolder::LevelCountOf(world) - 1};
+  BlueprintHolder::Reset();
+  return last;
+}
+
+std::optional<ReplayFile> SolutionOf(LevelInfo level) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Solutions/World%03d/Level%03d.replay", level.worldNum, level.levelNum);
+  std::string error;
+  return ReplayFile::Load(std::filesystem::path(MULLOOP_SOURCE_ASSETS) / name, &error);
+}
+
+// A save on the story's last level, every level before it won.
+std::string ProgressOn(LevelInfo current, const std::vector<int>& levelsInWorld) {
+  nlohmann::json progresses = nlohmann::json::array();
+  for (int world = 1; world <= current.worldNum; ++world) {
+    const int won = world == current.worldNum ? current.levelNum : levelsInWorld[world];
+    for (int level = 0; level < won; ++level) {
+      nlohmann::json stats = {{"isCompleted", true}, {"time", 3.5}, {"realtime", 4.0},
+                              {"jumps", 2}, {"gems", {false, false, false}}, {"superGem", false}};
+      nlohmann::json unplayed = {{"isCompleted", false}, {"time", 999.0}, {"realtime", 999.0},
+                                 {"jumps", 999}, {"gems", {false, false, false}}, {"superGem", false}};
+      progresses.push_back({{"levelInfo", {{"worldNum", world}, {"levelNum", level}}},
+                            {"levelStats", stats},
+                            {"levelStatsChallenge", unplayed}});
+    }
+  }
+  return nlohmann::json{{"progresses", progresses},
+                        {"currentLevel", {{"worldNum", current.worldNum}, {"levelNum", current.levelNum}}}}
+      .dump();
+}
+
+}  // namespace
+
+// Winning the story's last level plays the end scene: its credits (hurried by a held press) and
+// the thank-you picture, then the main menu.
+TEST(EndGameTest, WinningTheLastStoryLevelPlaysTheCreditsAndGoesBackToTheMenu) {
+  std::vector<int> levelsInWorld;
+  const LevelInfo last = LastStoryLevel(levelsInWorld);
+  std::optional<ReplayFile> solution = SolutionOf(last);
+  ASSERT_TRUE(solution.has_value()) << last.ToString();
+  RunStart start;
+  start.settings = {{"Progress", ProgressOn(last, levelsInWorld)}, {"invert", solution->segments[0].invert}};
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene() << " " << CurrentLevel::levelInfo().ToString();
+  ASSERT_TRUE(s.Click("PlayLevel"));
+  ASSERT_TRUE(s.WaitForLevelStart());
+  EXPECT_EQ(CurrentLevel::levelInfo(), last);
+  EXPECT_EQ(CurrentLevel::playType, PlayType::story);
+  // A closing level after the last one (when the story has one) is played through too.
+  bool nextStarted = false;
+  engine::Subscription onStart(InSceneLevel::OnStartNewLevel, [&] { nextStarted = true; });
+  auto endLoaded = [] { return SceneLoader::instance && SceneLoader::instance->IsLoaded(&SceneAssets::End()); };
+  size_t played = 0;
+  for (std::optional<ReplayFile> next = solution; next && played < 2; ++played) {
+    nextStarted = false;
+    s.Play(next->segments[0].events);
+    ASSERT_TRUE(s.WaitUntil([&] { return endLoaded() || nextStarted; }, 900)) << CurrentLevel::levelInfo().ToString();
+    if (endLoaded()) break;
+    ASSERT_TRUE(s.WaitForScene("Level"));
+    next = SolutionOf(CurrentLevel::levelInfo());
+  }
+  ASSERT_TRUE(endLoaded());
+  ASSERT_TRUE(s.WaitForScene("End"));
+  ASSERT_EQ(s.liveReport().levels().size(), played + 1);
+  for (const auto& level : s.liveReport().levels()) EXPECT_EQ(level.result, "win");
+  s.Drag(270, 900, 270, 900, 900);  // held: the credits go by fast
+  ASSERT_TRUE(s.WaitForScene("Menu", 1800));
+  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 0}));
+}
