@@ -27,6 +27,7 @@
 #include "scenes/ExtraSplash.h"
 #include "scenes/GameArt.h"
 #include "scenes/SceneAssets.h"
+#include "menus/Pointer.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/TransitionTemplates.h"
 
@@ -65,6 +66,7 @@ void MainScene::Build(Scene& scene) {
   localization->RelocalizeOn(ProgressLoaderSaver::OnCompleteLevel);
   localization->RelocalizeOn(ProgressLoaderSaver::OnChangeSaveFile);
   ui::DefaultControls::CreateEventSystem()->gameObject().AddComponent<EventSystemHelper>();
+  Pointer::Build();  // the optional software cursor, hidden
 
   TransitionTemplates::BuildTransitionCanvas();
 
