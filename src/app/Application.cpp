@@ -468,6 +468,10 @@ int PrepareReplay(CommandLineOptions& options, RunTools& tools) {
   if (options.autoplay) {
     tools.player = std::make_unique<ReplayPlayer>();
     bool first = true;
+    // The Valentine's levels only with their switch on, as the game offers them.
+    auto played = [&](const ReplayFile& file) {
+      return !file.segments.empty() && !FeaturesManager::IsSwitchedOff(file.segments.front().level, options.features);
+    };
     for (const std::filesystem::path& path : SolutionFiles()) {
       std::string error;
       std::optional<ReplayFile> file = ReplayFile::Load(path, &error);
@@ -475,6 +479,7 @@ int PrepareReplay(CommandLineOptions& options, RunTools& tools) {
         engine::LogError(error);
         continue;
       }
+      if (!played(*file)) continue;
       tools.player->Add(*file);
       if (first) ApplyReplaySettings(*file, options, tools);
       first = false;

@@ -10,6 +10,7 @@ namespace {
 // levels start in world 10.
 const LevelSlice SHIPPED_MAIN_SLICE{{1, 2, 3, 4, 5, 6}, 16};
 const LevelSlice SHIPPED_VALENTINES_SLICE{{10}, 16};
+constexpr bool SHIPPED_VALENTINES_LEVELS = false;
 
 }  // namespace
 
@@ -71,6 +72,13 @@ void FeaturesManager::ApplyShippedSwitches() {
   disableCopyLevelsToLocalStorage = true;
   showExtraSplashScreens = false;
   showSonyLevel = false;
-  enableValentinesLevels = false;
+  enableValentinesLevels = SHIPPED_VALENTINES_LEVELS;
   for (const auto& [name, value] : _overrides) *Switch(this, name) = value;
+}
+
+bool FeaturesManager::IsSwitchedOff(LevelInfo level, const std::vector<std::pair<std::string, bool>>& overrides) {
+  bool valentines = SHIPPED_VALENTINES_LEVELS;
+  for (const auto& [name, value] : overrides)
+    if (name == "enableValentinesLevels") valentines = value;
+  return !valentines && SHIPPED_VALENTINES_SLICE.IsWithinSlice(level) && !SHIPPED_MAIN_SLICE.IsWithinSlice(level);
 }

@@ -37,6 +37,10 @@ class FeaturesManager : public engine::Behaviour {
   static std::string SetOverrides(const std::vector<std::pair<std::string, bool>>& overrides);
   static bool IsSwitchName(const std::string& name);
 
+  // Whether the shipped build with these overrides keeps the level out of play: a Valentine's
+  // level while that switch is off. For tools that play every level in order.
+  static bool IsSwitchedOff(LevelInfo level, const std::vector<std::pair<std::string, bool>>& overrides);
+
  private:
   static inline engine::Ref<FeaturesManager> _instance;
   static inline std::vector<std::pair<std::string, bool>> _overrides;

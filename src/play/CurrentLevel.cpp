@@ -1,5 +1,6 @@
 #include "play/CurrentLevel.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -116,6 +117,19 @@ bool CurrentLevel::PreviousLevel() {
   if (level.levelNum - 1 < 0) return false;
   SetLevel(LevelInfo(level.worldNum, level.levelNum - 1));
   return true;
+}
+
+std::optional<LevelInfo> CurrentLevel::LastRegularStoryLevel(const LevelSlice& slice) {
+  std::optional<LevelInfo> last;
+  if (std::find(slice.worlds.begin(), slice.worlds.end(), CLOSING_WORLD) == slice.worlds.end()) return last;
+  for (std::int32_t world : slice.worlds) {
+    if (world >= CLOSING_WORLD) continue;
+    std::int32_t count = std::min(BlueprintHolder::LevelCountOf(world), slice.numLevelsInWorld);
+    // A world the player made may take a free number; it is not the story's.
+    if (count <= 0 || !BlueprintHolder::GetWorldInfo(world).hasStory) continue;
+    last = LevelInfo(world, count - 1);
+  }
+  return last;
 }
 
 void CurrentLevel::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Event.h"
 #include "level/LevelInfo.h"
@@ -52,6 +53,16 @@ class CurrentLevel {
   static bool NextLevel();
   // Never crosses into another world.
   static bool PreviousLevel();
+
+  // The story closes in its own world: its level 0 is the finale (whose win shows the end scene)
+  // and level 1 the epilogue (whose win goes back to the menu).
+  static constexpr std::int32_t CLOSING_WORLD = 6;
+  static constexpr LevelInfo FINALE_LEVEL{CLOSING_WORLD, 0};
+  static constexpr LevelInfo EPILOGUE_LEVEL{CLOSING_WORLD, 1};
+  // The story's last regular level, after which the finale comes: the last level of the highest
+  // story world before the closing world that both the slice and the registry hold. None when
+  // the slice does not go on to the closing world or has no such world.
+  static std::optional<LevelInfo> LastRegularStoryLevel(const LevelSlice& slice);
 
   // The fresh state of a run: world 1, level 0, story play, no slice.
   static void Reset();

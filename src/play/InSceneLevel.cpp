@@ -37,8 +37,8 @@ const std::array<std::string, 11> WORLD_STRINGS = {"day_dream",       "microbe_i
                                                    "microbe_in_love", "microbe_in_love", "look_my_way"};
 constexpr const char* WORLD_STATE_GROUP = "state_world";
 constexpr LevelInfo LAST_STORY_LEVEL{5, 15};
-constexpr LevelInfo ENDING_LEVEL{6, 0};
-constexpr LevelInfo EPILOGUE_LEVEL{6, 1};
+constexpr LevelInfo ENDING_LEVEL = CurrentLevel::FINALE_LEVEL;
+constexpr LevelInfo EPILOGUE_LEVEL = CurrentLevel::EPILOGUE_LEVEL;
 
 // Scenes loaded when the level scene is started on its own: the main scene and this one.
 constexpr int SCENES_WHEN_ALONE = 2;
@@ -205,7 +205,9 @@ Sequence InSceneLevel::GotoNextLevelCr() {
     co_return;
   }
   if (!isNextLevel) {
-    if (last == LAST_STORY_LEVEL && CurrentLevel::playType == PlayType::story) {
+    // The finale follows the story's last regular world, whichever that is in this build.
+    if (CurrentLevel::playType == PlayType::story && BlueprintHolder::DoesLevelExist(ENDING_LEVEL) &&
+        (last == LAST_STORY_LEVEL || last == CurrentLevel::LastRegularStoryLevel(CurrentLevel::levelSlice()))) {
       CurrentLevel::SetLevel(ENDING_LEVEL);
       isNextLevel = true;
     } else if (CurrentLevel::playType == PlayType::story) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/Application.h"
 #include "app/GameLoop.h"
+#include "platform/FeaturesManager.h"
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
 #include "level/BlueprintHolder.h"
@@ -103,32 +105,52 @@ INSTANTIATE_TEST_SUITE_P(Packaged, SolutionsTest, testing::ValuesIn(Solutions())
 
 namespace {
 
-// The story plays through: each level reached from the one before, fed its solution.
-TEST(AutoplayTest, TheStoryWorldsPlayThroughFromTheirSolutions) {
-  PathsGuard guard;
-  TempDir dir{"autoplay"};
-  BlueprintHolder::Reset();
-  CommandLineOptions o;
-  o.headless = true;
-  o.autoplay = true;
-  o.report = (dir.path() / "report.json").string();
-  o.dataDir = (dir.path() / "data").string();
-  ASSERT_EQ(RunApplication(o, "mulloop"), 0);
-  BlueprintHolder::Reset();
+// The story plays through: each level reached from the one before, fed its solution; with the
+// Valentine's switch on, their world follows the story's.
+class AutoplayTest : public testing::TestWithParam<bool> {};
 
-  std::ifstream in(o.report);
-  nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_TRUE(report.is_object());
-  const std::vector<LevelInfo> levels = StoryLevels();
-  ASSERT_EQ(report["levels"].size(), levels.size());
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const nlohmann::json& l = report["levels"][i];
-    EXPECT_EQ(l["level"], std::to_string(levels[i].worldNum) + ":" + std::to_string(levels[i].levelNum));
-    EXPECT_EQ(l["playType"], "story");
-    EXPECT_EQ(l["result"], "win") << l.dump();
+TEST_P(AutoplayTest, TheStoryWorldsPlayThroughFromTheirSolutions) {
+  const bool valentines = GetParam();
+  {
+    PathsGuard guard;
+    TempDir dir{"autoplay"};
+    BlueprintHolder::Reset();
+    CommandLineOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    if (valentines) o.features = {{"enableValentinesLevels", true}};
+    o.report = (dir.path() / "report.json").string();
+    o.dataDir = (dir.path() / "data").string();
+    int exitCode = RunApplication(o, "mulloop");
+    // The run's switches stay with the process: later tests start from the shipped ones.
+    FeaturesManager::SetOverrides({});
+    ASSERT_EQ(exitCode, 0);
+    BlueprintHolder::Reset();
+
+    std::vector<LevelInfo> levels;
+    for (LevelInfo level : StoryLevels())
+      if (!FeaturesManager::IsSwitchedOff(level, o.features)) levels.push_back(level);
+    // The closing levels are the story's; the Valentine's only come with their switch.
+    auto has = [&](LevelInfo level) { return std::find(levels.begin(), levels.end(), level) != levels.end(); };
+    EXPECT_TRUE(has(LevelInfo(6, 0)) && has(LevelInfo(6, 1)));
+    EXPECT_EQ(has(LevelInfo(10, 0)), valentines);
+
+    std::ifstream in(o.report);
+    nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    ASSERT_EQ(report["levels"].size(), levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const nlohmann::json& l = report["levels"][i];
+      EXPECT_EQ(l["level"], std::to_string(levels[i].worldNum) + ":" + std::to_string(levels[i].levelNum));
+      EXPECT_EQ(l["playType"], "story");
+      EXPECT_EQ(l["result"], "win") << l.dump();
+    }
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
   }
-  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Switch, AutoplayTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "ValentinesOn" : "StoryOnly"; });
 
 }  // namespace
 

@@ -29,9 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The drawn story worlds, sixteen levels each.
-const std::vector<int> WORLDS = {1, 2, 3};
-constexpr int LEVELS = 16;
+// The drawn worlds and their level counts: the story's worlds of sixteen, the closing world with
+// its finale and epilogue, the Valentine's world.
+struct DrawnWorld {
+  int world;
+  int levels;
+};
+const std::vector<DrawnWorld> WORLDS = {{1, 16}, {2, 16}, {3, 16}, {6, 2}, {10, 8}};
 constexpr int WIDTH = 11;  // the camera shows 11.5 cells across
 constexpr int MIN_HEIGHT = 16;
 constexpr int MAX_HEIGHT = 26;
@@ -63,8 +67,8 @@ std::string Name(LevelInfo level) { return std::to_string(level.worldNum) + ":" 
 
 std::vector<LevelInfo> StoryLevels() {
   std::vector<LevelInfo> levels;
-  for (int world : WORLDS)
-    for (int n = 0; n < LEVELS; ++n) levels.push_back(LevelInfo(world, n));
+  for (const DrawnWorld& w : WORLDS)
+    for (int n = 0; n < w.levels; ++n) levels.push_back(LevelInfo(w.world, n));
   return levels;
 }
 
@@ -82,14 +86,14 @@ struct Grid {
 
 }  // namespace
 
-class StoryWorld : public ::testing::TestWithParam<int> {};
+class StoryWorld : public ::testing::TestWithParam<DrawnWorld> {};
 
 TEST_P(StoryWorld, ShippedFilesAreMadeFromTheDrawings) {
-  const int world = GetParam();
+  const int world = GetParam().world;
   const bool rewrite = std::getenv("MULLOOP_WRITE_LEVELS") != nullptr;
   std::vector<std::pair<fs::path, std::string>> files;
   files.push_back({BLUEPRINTS / WorldFolder(world) / "worldInfo.json", LevelJson::Write(StoryWorldInfo(world))});
-  for (int n = 0; n < LEVELS; ++n) {
+  for (int n = 0; n < GetParam().levels; ++n) {
     std::string error;
     LevelInfo info;
     std::optional<std::string> json = LevelMap::ConvertFile(DrawingPath(LevelInfo(world, n)), &info, &error);
@@ -106,24 +110,25 @@ TEST_P(StoryWorld, ShippedFilesAreMadeFromTheDrawings) {
   }
 }
 
-TEST_P(StoryWorld, HoldsExactlyTheSixteenDrawnLevels) {
-  const int world = GetParam();
+TEST_P(StoryWorld, HoldsExactlyItsDrawnLevels) {
+  const int world = GetParam().world;
+  const int levels = GetParam().levels;
   std::vector<std::string> drawings, blueprints;
   for (const auto& entry : fs::directory_iterator(Drawings(world))) drawings.push_back(entry.path().filename().string());
   for (const auto& entry : fs::directory_iterator(BLUEPRINTS / WorldFolder(world)))
     if (entry.path().filename() != "worldInfo.json") blueprints.push_back(entry.path().filename().string());
   std::sort(drawings.begin(), drawings.end());
   std::sort(blueprints.begin(), blueprints.end());
-  ASSERT_EQ(drawings.size(), static_cast<size_t>(LEVELS));
-  ASSERT_EQ(blueprints.size(), static_cast<size_t>(LEVELS));
-  for (int n = 0; n < LEVELS; ++n) {
+  ASSERT_EQ(drawings.size(), static_cast<size_t>(levels));
+  ASSERT_EQ(blueprints.size(), static_cast<size_t>(levels));
+  for (int n = 0; n < levels; ++n) {
     EXPECT_EQ(drawings[static_cast<size_t>(n)], "Level" + LevelJson::ThreeDigits(n) + ".txt");
     EXPECT_EQ(blueprints[static_cast<size_t>(n)], "Blueprint" + LevelJson::ThreeDigits(n) + ".json");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, StoryWorld, ::testing::ValuesIn(WORLDS),
-                         [](const auto& info) { return "World" + std::to_string(info.param); });
+                         [](const auto& info) { return "World" + std::to_string(info.param.world); });
 
 class StoryWorldsPackaged : public EngineTest {};
 

@@ -1,5 +1,5 @@
 // The heart of the Valentine's levels on the level selection: absent unless that feature is
-// switched on; locked until world 1 has 16 won levels.
+// switched on; locked until world 1 has 16 won levels; open, it plays the first of them.
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "menus/ValentinesLevelButton.h"
 #include "platform/FeaturesManager.h"
+#include "play/CurrentLevel.h"
 
 using namespace engine;
 
@@ -45,13 +46,18 @@ TEST_P(ValentinesButtonGameTest, ShownOnlyWithItsSwitchAndOpenedByWorldOne) {
   EXPECT_EQ(heart->isUnlocked(), c.unlocked);
   EXPECT_EQ(heart->heartImage->gameObject().activeInHierarchy(), c.unlocked);
   EXPECT_EQ(heart->lockImage->gameObject().activeInHierarchy(), !c.unlocked);
-  // The shipped game has no Valentine's levels yet: the heart opens but leads nowhere, so it
-  // stays out of reach rather than load a level that is not there.
-  EXPECT_FALSE(heart->button->interactable());
+  // The shipped Valentine's levels: an open heart plays their first one, a locked one stays.
+  EXPECT_EQ(heart->button->interactable(), c.unlocked);
   ASSERT_TRUE(Click("LevelSelect", "ValentinesLevels"));
-  Frames(60);
-  EXPECT_EQ(Current(), "LevelSelect");
-  EXPECT_TRUE(Settled());
+  if (!c.unlocked) {
+    Frames(60);
+    EXPECT_EQ(Current(), "LevelSelect");
+    EXPECT_TRUE(Settled());
+    return;
+  }
+  ASSERT_TRUE(SettleIn("LevelBase"));
+  EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{10, 0}));
+  MaybeSaveShot("valentines-first-level");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ValentinesButtonGameTest,

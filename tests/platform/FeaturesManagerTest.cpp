@@ -54,6 +54,27 @@ TEST_F(FeaturesManagerTest, RunOverridesGoOverTheShippedValuesUntilReplaced) {
   EXPECT_TRUE(FeaturesManager::disableCopyLevelsToLocalStorage);
 }
 
+// The Valentine's levels are out of play unless their switch is on (the last override of a name
+// wins, as on the object); the story's and the development world's levels never are.
+TEST_F(FeaturesManagerTest, OnlyTheValentinesLevelsAreSwitchedOffByTheirSwitch) {
+  using Overrides = std::vector<std::pair<std::string, bool>>;
+  const Overrides on = {{"enableValentinesLevels", true}};
+  const Overrides onThenOff = {{"enableValentinesLevels", true}, {"enableValentinesLevels", false}};
+  const Overrides other = {{"enableChallengeMode", false}};
+  struct Case {
+    LevelInfo level;
+    Overrides overrides;
+    bool off;
+  };
+  const Case cases[] = {
+      {{10, 0}, {}, true},        {{10, 7}, other, true},  {{10, 0}, on, false}, {{10, 3}, onThenOff, true},
+      {{1, 0}, {}, false},        {{6, 1}, {}, false},     {{0, 2}, {}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FeaturesManager::IsSwitchedOff(c.level, c.overrides), c.off)
+        << c.level.worldNum << ":" << c.level.levelNum << " with " << c.overrides.size() << " overrides";
+}
+
 TEST_F(FeaturesManagerTest, ASliceHoldsItsWorldsUpToItsLevelCount) {
   LevelSlice slice{{1, 2, 6}, 16};
   const std::pair<LevelInfo, bool> cases[] = {{{1, 0}, true},  {{2, 15}, true}, {{2, 16}, false},

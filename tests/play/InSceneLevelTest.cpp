@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "characters/CharacterHooks.h"
 #include "characters/CharacterTestSupport.h"
@@ -129,6 +130,35 @@ TEST_F(InSceneLevelTest, TheLastStoryLevelGoesOnToTheEnding) {
   WinZone::OnWinLevel.Raise();
   ASSERT_GT(play->h.RunUntil([&] { return starts == 2; }, 300), 0);
   EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(6, 0));
+}
+
+// A build that holds no worlds 4 and 5 yet: the finale follows the last story world before it.
+TEST_F(InSceneLevelTest, TheFinaleFollowsTheLastRegularWorldOfTheBuild) {
+  registry.reset();
+  registry = std::make_unique<LevelRegistry>();
+  registry->AddWorld(1, 3);
+  registry->AddWorld(2, 2);
+  registry->AddWorld(3, 2);
+  registry->AddWorld(6, 2);
+  struct Case {
+    LevelSlice slice;
+    std::optional<LevelInfo> last;
+  };
+  const Case cases[] = {
+      {{{1, 2, 3, 4, 5, 6}, 16}, LevelInfo(3, 1)},
+      {{{1, 2, 3, 4, 5, 6}, 1}, LevelInfo(3, 0)},  // only the levels the slice offers
+      {{{1, 2, 6}, 16}, LevelInfo(2, 1)},
+      {{{1, 2, 3}, 16}, std::nullopt},  // a slice that never reaches the closing world
+      {{{6, 10}, 16}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CurrentLevel::LastRegularStoryLevel(c.slice), c.last);
+
+  CurrentLevel::SetLevelSlice(LevelSlice{{1, 2, 3, 4, 5, 6}, 16});
+  ShowLevel({3, 1}, PlayType::story);
+  WinZone::OnWinLevel.Raise();
+  ASSERT_GT(play->h.RunUntil([&] { return starts == 2; }, 300), 0);
+  EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(6, 0));
+  EXPECT_EQ(CurrentLevel::playType, PlayType::story);
 }
 
 TEST_F(InSceneLevelTest, AReplayWinWaitsForTheCompletionSceneWhoseNextButtonReturnsToTheStory) {

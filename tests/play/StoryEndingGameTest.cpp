@@ -1,0 +1,97 @@
+// The story's ending in the real game, over the packaged levels: the last regular level goes on to
+// the finale, the finale's win shows the end scene and the end scene goes back to the menu; the
+// epilogue's win goes back to the menu.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "bubble/Bubble.h"
+#include "elements/WinZone.h"
+#include "engine/core/Transform.h"
+#include "engine/input/KeyCode.h"
+#include "engine/render/Graphics.h"
+#include "level/BlueprintHolder.h"
+#include "play/CurrentLevel.h"
+#include "play/InSceneLevel.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/SceneLoader.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+// With MULLOOP_SCENE_SHOTS=<dir>, what the screen shows now, for looking at.
+void MaybeSaveShot(const std::string& name) {
+  const char* d = std::getenv("MULLOOP_SCENE_SHOTS");
+  if (!d || !*d) return;
+  std::filesystem::create_directories(d);
+  engine::Graphics::SaveScreenshot((std::filesystem::path(d) / (name + ".png")).string());
+}
+
+bool OnUncoveredMenu() { return GameDriver::Current() == "Menu" && GameDriver::Uncovered(); }
+bool BubbleOut() { return Bubble::instance && !Bubble::instance->isHidden() && !Bubble::instance->isDead(); }
+
+// Plays the level shown now to its win: the bubble is put on the goal, as a good shot would.
+bool WinShownLevel(GameDriver& game) {
+  if (!game.RunUntil(BubbleOut, 900) || !WinZone::current()) return false;
+  Bubble::instance->Spawn(WinZone::current()->transform().position());
+  return game.RunUntil([] { return Bubble::instance->isWinning(); }, 120);
+}
+
+// Opens the level scene on `level` in story play, as the menu's Play does for the current level.
+void OpenLevel(GameDriver& game, LevelInfo level) {
+  CurrentLevel::SetLevel(level);
+  CurrentLevel::playType = PlayType::story;
+  SceneLoader::instance->LoadScene(&SceneAssets::Level(), true);
+  game.RunUntil([] { return GameDriver::Current() == "LevelBase" || GameDriver::Current() == "Level"; }, 600);
+}
+
+TEST(StoryEndingGameTest, TheLastRegularLevelGoesThroughTheFinaleAndTheEndSceneToTheMenu) {
+  BlueprintHolder::Reset();
+  GameDriver game;
+  ASSERT_TRUE(game.RunUntil(OnUncoveredMenu, 900));
+  // Whichever world comes last before the closing world in this build.
+  std::optional<LevelInfo> last = CurrentLevel::LastRegularStoryLevel(CurrentLevel::levelSlice());
+  ASSERT_TRUE(last);
+  EXPECT_LT(last->worldNum, CurrentLevel::CLOSING_WORLD);
+  EXPECT_GE(last->worldNum, 3);
+  EXPECT_EQ(last->levelNum, BlueprintHolder::LevelCountOf(last->worldNum) - 1);
+  ASSERT_TRUE(BlueprintHolder::DoesLevelExist(CurrentLevel::FINALE_LEVEL));
+
+  int starts = 0;
+  engine::Subscription onStart(InSceneLevel::OnStartNewLevel, [&] { ++starts; });
+  OpenLevel(game, *last);
+  ASSERT_TRUE(WinShownLevel(game));
+  ASSERT_TRUE(game.RunUntil([&] { return starts == 2; }, 900)) << GameDriver::State();
+  EXPECT_EQ(CurrentLevel::levelInfo(), CurrentLevel::FINALE_LEVEL);
+  EXPECT_EQ(CurrentLevel::playType, PlayType::story);
+  game.Frames(60);
+  MaybeSaveShot("finale");
+
+  ASSERT_TRUE(WinShownLevel(game));
+  ASSERT_TRUE(game.RunUntil([] { return GameDriver::Current() == "End" && GameDriver::Uncovered(); }, 900))
+      << GameDriver::State();
+  EXPECT_EQ(starts, 2) << "no level comes after the finale";
+  game.Frames(120);
+  MaybeSaveShot("end");
+  // Escape leaves the credits for the menu.
+  game.Key(engine::KeyCode::escape);
+  ASSERT_TRUE(game.RunUntil(OnUncoveredMenu, 900)) << GameDriver::State();
+  EXPECT_FALSE(GameDriver::Clickables().empty());
+}
+
+TEST(StoryEndingGameTest, TheEpiloguesWinGoesBackToTheMenu) {
+  BlueprintHolder::Reset();
+  GameDriver game;
+  ASSERT_TRUE(game.RunUntil(OnUncoveredMenu, 900));
+  ASSERT_TRUE(BlueprintHolder::DoesLevelExist(CurrentLevel::EPILOGUE_LEVEL));
+  OpenLevel(game, CurrentLevel::EPILOGUE_LEVEL);
+  ASSERT_TRUE(WinShownLevel(game));
+  ASSERT_TRUE(game.RunUntil(OnUncoveredMenu, 900)) << GameDriver::State();
+  EXPECT_FALSE(GameDriver::Clickables().empty());
+  EXPECT_EQ(GameDriver::State().find("End"), std::string::npos) << "the epilogue has no end scene";
+}
+
+}  // namespace
