@@ -1,5 +1,6 @@
 // The story's first comic in the real game: a new slot's Play opens it before level (1, 0);
-// its pages turn by mouse, keys and pad, and the closing page dives into the level.
+// its pages turn by mouse, keys and pad, the closing page dives into the level, whose lesson
+// shows before the player wins it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "support/GameDriver.h"
 #include "comics/InSceneComic.h"
 #include "comics/PageToNext.h"
+#include "tutorials/TutorialManager.h"
 #include "play/CurrentLevel.h"
 #include "play/InSceneLevel.h"
 #include "support/RunRecording.h"
@@ -44,9 +46,11 @@ engine::Transform* InComic(const std::string& path) {
   return InSceneComic::instance ? InSceneComic::instance->transform().Find(path) : nullptr;
 }
 
+std::optional<ReplayFile> SolutionOf(LevelInfo level);
+
 Book* TheBook() { return InSceneComic::instance ? InSceneComic::instance->book.Get() : nullptr; }
 
-TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
+TEST(ComicGameTest, ANewSlotReadsTheFirstComicDivesIntoTheFirstLevelIsTaughtTheJumpAndWins) {
   ReplayFile file;
   {
     RunSession s;
@@ -125,13 +129,22 @@ TEST(ComicGameTest, ANewSlotReadsTheFirstComicAndDivesIntoTheFirstLevel) {
     EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 0}));
     EXPECT_EQ(InSceneComic::instance, nullptr);
     ASSERT_TRUE(s.WaitForScene("Level"));
+    // Taught the jump, the player wins the level with its solution.
+    ASSERT_TRUE(s.WaitUntil([] { return TutorialManager::instance && !TutorialManager::instance->messages().empty(); }, 240));
+    std::optional<ReplayFile> solution = SolutionOf({1, 0});
+    ASSERT_TRUE(solution.has_value());
+    ASSERT_EQ(solution->segments[0].invert, 0);  // the new slot's setting
+    s.Play(solution->segments[0].events);
+    ASSERT_TRUE(s.WaitForLevelStart());
+    EXPECT_EQ(CurrentLevel::levelInfo(), (LevelInfo{1, 1}));
     file = s.Finish();
   }
   RunResult r = PlayRun(file);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Level", "LevelBase", "Comic"}));
-  ASSERT_FALSE(r.report["levels"].empty());
+  ASSERT_GE(r.report["levels"].size(), 2u) << r.reportText;
   EXPECT_EQ(r.report["levels"][0]["level"], "1:0");
+  EXPECT_EQ(r.report["levels"][0]["result"], "win");
 }
 
 // The end scene scrolls its credits, shows the thank-you picture and goes back to the main menu;
