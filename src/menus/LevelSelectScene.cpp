@@ -412,6 +412,7 @@ void LevelSelectScene::Build(Scene&) {
   RectTransform* backdropSlot = RectTransform::Create("BackdropSlot", &content->transform());
   backdropSlot->Stretch();
   backdropSlot->transform().SetSiblingIndex(0);
+  backdropSlot->gameObject().AddComponent<RectMask2D>();  // the column only, on a wide window
   RectTransform* area = RectTransform::Create("WorldsArea", &content->transform());
   area->Stretch({0, PANEL_HEIGHT + PANEL_MARGIN + 30}, {0, HEADER});
   area->gameObject().AddComponent<RectMask2D>();
