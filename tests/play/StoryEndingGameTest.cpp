@@ -1,7 +1,9 @@
 // The story's ending in the real game, over the packaged levels: the last regular level goes on to
 // the finale, the finale's win shows the end scene and the end scene goes back to the menu; the
-// epilogue's win goes back to the menu.
+// epilogue, chosen on the level selection, goes back to the menu.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneLoader.h"
 #include "support/GameDriver.h"
+#include "support/RunRecording.h"
+#include "BuildPaths.h"
 
 namespace {
 
@@ -82,16 +86,48 @@ TEST(StoryEndingGameTest, TheLastRegularLevelGoesThroughTheFinaleAndTheEndSceneT
   EXPECT_FALSE(GameDriver::Clickables().empty());
 }
 
-TEST(StoryEndingGameTest, TheEpiloguesWinGoesBackToTheMenu) {
+// The epilogue is chosen on the level selection once the finale is won, and played with its
+// solution; its win goes back to the menu without the end scene.
+TEST(StoryEndingGameTest, TheEpilogueFromTheLevelSelectionGoesBackToTheMenu) {
   BlueprintHolder::Reset();
-  GameDriver game;
-  ASSERT_TRUE(game.RunUntil(OnUncoveredMenu, 900));
-  ASSERT_TRUE(BlueprintHolder::DoesLevelExist(CurrentLevel::EPILOGUE_LEVEL));
-  OpenLevel(game, CurrentLevel::EPILOGUE_LEVEL);
-  ASSERT_TRUE(WinShownLevel(game));
-  ASSERT_TRUE(game.RunUntil(OnUncoveredMenu, 900)) << GameDriver::State();
+  const LevelInfo epilogue = CurrentLevel::EPILOGUE_LEVEL;
+  std::string error;
+  std::optional<ReplayFile> solution = ReplayFile::Load(
+      std::filesystem::path(MULLOOP_SOURCE_ASSETS) / "Solutions" / "World006" / "Level001.replay", &error);
+  ASSERT_TRUE(solution) << error;
+  ASSERT_EQ(solution->segments.at(0).level, epilogue);
+  nlohmann::json won = {{"isCompleted", true}, {"time", 9.0}, {"realtime", 10.0}, {"jumps", 7},
+                        {"gems", {false, false, false}}, {"superGem", false}};
+  nlohmann::json unplayed = {{"isCompleted", false}, {"time", 999.0}, {"realtime", 999.0}, {"jumps", 999},
+                             {"gems", {false, false, false}}, {"superGem", false}};
+  // A player who finished the story: every level before the epilogue won.
+  nlohmann::json progresses = nlohmann::json::array();
+  for (int world = 1; world <= epilogue.worldNum; ++world) {
+    int levels = world == epilogue.worldNum ? epilogue.levelNum : BlueprintHolder::LevelCountOf(world);
+    for (int level = 0; level < levels; ++level)
+      progresses.push_back({{"levelInfo", {{"worldNum", world}, {"levelNum", level}}},
+                            {"levelStats", won},
+                            {"levelStatsChallenge", unplayed}});
+  }
+  BlueprintHolder::Reset();
+  nlohmann::json progress = {{"progresses", progresses},
+                             {"currentLevel", {{"worldNum", epilogue.worldNum}, {"levelNum", epilogue.levelNum}}}};
+  RunStart start;
+  start.settings = {{"Progress", progress.dump()}, {"invert", solution->segments[0].invert}};
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  ASSERT_TRUE(s.Click("PlayLevel"));
+  ASSERT_TRUE(s.WaitForLevelStart());
+  EXPECT_EQ(CurrentLevel::levelInfo(), epilogue);
+  s.Play(solution->segments[0].events);
+  ASSERT_TRUE(s.WaitForScene("Menu", 1200)) << RunSession::CurrentScene();
+  ASSERT_TRUE(s.WaitUntil([] { return GameDriver::Uncovered(); }));
   EXPECT_FALSE(GameDriver::Clickables().empty());
-  EXPECT_EQ(GameDriver::State().find("End"), std::string::npos) << "the epilogue has no end scene";
+  EXPECT_FALSE(SceneLoader::instance->IsLoaded(&SceneAssets::End())) << "the epilogue has no end scene";
+  ASSERT_EQ(s.liveReport().levels().size(), 1u);
+  EXPECT_EQ(s.liveReport().levels()[0].result, "win");
 }
 
 }  // namespace
