@@ -150,6 +150,8 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
 
 struct Window {
   SDL_Window* window = nullptr;
+  bool redraw = true;  // shown, uncovered or resized: the next frame is drawn whatever it shows
+  Uint64 lastInput = 0;  // performance counter at the player's last input
 };
 
 // Set while a run is on: ends it when its display is lost.
@@ -198,9 +200,13 @@ void ToggleFullscreen(SDL_Window* window) {
 // the player's own input would only disturb it: the window still closes and changes size.
 void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tools) {
   if (!(tools.player && IsPlayerInput(e.type))) loop.Deliver(e);
+  if (IsPlayerInput(e.type)) w.lastInput = SDL_GetPerformanceCounter();
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(w.window, tools);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        w.redraw = true;
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = e.key.keysym;
@@ -212,6 +218,22 @@ void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tool
     default:
       break;
   }
+}
+
+// A still screen is drawn again at this rate only (a safety net; a change draws at once).
+constexpr double STILL_REDRAW_SECONDS = 1.0;
+// Left alone this long, the screen's idle motion (a pulsing button, blinking faces) is drawn at
+// IDLE_DRAWS_PER_SECOND; the player's next input brings back every frame.
+constexpr double IDLE_AFTER_SECONDS = 5.0;
+constexpr double IDLE_DRAWS_PER_SECOND = 15.0;
+
+// A frame that was not drawn is not paced by vsync: it waits out the display's frame instead.
+void WaitOutUndrawnFrame(SDL_Window* window, Uint64 frameStart) {
+  SDL_DisplayMode mode{};
+  int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+  double left = 1.0 / hz - elapsed;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
 // Vsync paces the loop; a target frame rate, when set, caps it further.
@@ -320,6 +342,8 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
     GameLoop loop(tools.frameLength);
     tools.Attach(loop);
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 lastDrawn = last;
+    w.lastInput = last;
     for (long long frame = 0; (options.frames < 0 || frame < options.frames); ++frame) {
       loop.BeginFrame();
       SDL_Event e;
@@ -334,8 +358,20 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       // A whole run ends with its input, in a window too; a level replay plays on until closed.
       if (tools.player && tools.player->playsRun() && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
       tools.NextLevelIfWon();
-      engine::Graphics::RenderFrame(backend);
-      SDL_RenderPresent(renderer);
+      // A screen that shows the same as the last drawn one is not drawn again (now and then it is).
+      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+      const double sinceDrawn = static_cast<double>(now - lastDrawn) / frequency;
+      const bool stale = sinceDrawn >= STILL_REDRAW_SECONDS;
+      // A replay or a recording plays its frames as they come; so does a player at the controls.
+      const bool idle = !tools.fixedFrames && static_cast<double>(now - w.lastInput) / frequency >= IDLE_AFTER_SECONDS;
+      const bool held = idle && !w.redraw && !stale && sinceDrawn < 1.0 / IDLE_DRAWS_PER_SECOND;
+      if (!held && engine::Graphics::RenderFrameIfChanged(backend, w.redraw || stale)) {
+        SDL_RenderPresent(renderer);
+        lastDrawn = now;
+        w.redraw = false;
+      } else {
+        WaitOutUndrawnFrame(w.window, now);
+      }
       WaitForTargetFrameRate(now);
     }
     // The window went from outside: the run ends as from the close button, and the teardown, all

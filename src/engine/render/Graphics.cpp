@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -158,6 +161,128 @@ void DrawCamera(Camera& cam, const DrawList& list, RenderBackend& b, bool& outpu
   b.SetTarget(nullptr);
 }
 
+// A 64-bit fingerprint of everything a frame is drawn from.
+class FrameHash {
+ public:
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      Mix(w);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    Mix(tail ^ (static_cast<std::uint64_t>(n) << 56));
+  }
+  template <class T>
+  void Value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  void Floats(std::initializer_list<float> values) {
+    for (float f : values) Value(f);
+  }
+  void Matrix(const Affine2D& m) { Floats({m.a, m.b, m.c, m.d, m.tx, m.ty}); }
+  void Colour(const Color& c) { Floats({c.r, c.g, c.b, c.a}); }
+  std::uint64_t value() const { return _h; }
+
+ private:
+  void Mix(std::uint64_t w) {
+    _h = (_h ^ w) * 0x9E3779B97F4A7C15ull;
+    _h ^= _h >> 29;
+  }
+  std::uint64_t _h = 0xcbf29ce484222325ull;
+};
+
+std::uint64_t Fingerprint(const DrawList& list, const std::vector<Camera*>& cams, const RenderBackend& b) {
+  FrameHash h;
+  h.Value(b.outputWidth());
+  h.Value(b.outputHeight());
+  for (const Camera* cam : cams) {
+    h.Value(cam);
+    h.Value(cam->orthographic);
+    h.Value(cam->clearFlags);
+    h.Value(cam->cullingMask);
+    h.Value(cam->targetTexture.get());
+    h.Floats({cam->depth, cam->orthographicSize, cam->fieldOfView()});
+    h.Colour(cam->backgroundColor);
+    h.Matrix(cam->WorldToPixelMatrixAt(0));
+    if (!cam->orthographic) h.Matrix(cam->WorldToPixelMatrixAt(1));
+  }
+  for (const DrawItem& item : list.items()) {
+    h.Value(item.sortingLayer);
+    h.Value(item.sortingOrder);
+    h.Value(item.objectLayer);
+    h.Value(item.space);
+    h.Value(item.blend);
+    h.Value(item.clipAway);
+    h.Value(item.cullBackFaces);
+    const Texture* t = item.texture.get();
+    h.Value(t ? t->id() : 0);
+    h.Value(t ? t->version() : 0);
+    h.Value(t ? t->filterMode : FilterMode::point);
+    h.Value(item.vertices.size());
+    for (const Vertex& v : item.vertices) {
+      h.Floats({v.position.x, v.position.y, v.uv.x, v.uv.y});
+      h.Colour(v.color);
+    }
+    h.Value(item.indices.size());
+    h.Bytes(item.indices.data(), item.indices.size() * sizeof(std::uint32_t));
+    h.Value(item.clip.size());
+    for (const Vector2& c : item.clip) h.Floats({c.x, c.y});
+    h.Value(item.depth.size());
+    h.Bytes(item.depth.data(), item.depth.size() * sizeof(float));
+    if (const TextBlock* text = item.text.get()) {
+      h.Value(text->text.size());
+      h.Bytes(text->text.data(), text->text.size());
+      const TextStyle& st = text->style;
+      h.Value(st.font.size());
+      h.Bytes(st.font.data(), st.font.size());
+      h.Floats({st.fontSize, st.lineSpacing, text->boxSize.x, text->boxSize.y, text->boxPivot.x, text->boxPivot.y,
+                text->pointsPerUnit});
+      h.Colour(st.color);
+      h.Value(st.bold);
+      h.Value(st.horizontal);
+      h.Value(st.vertical);
+      h.Value(st.wrap);
+      h.Value(st.richText);
+      h.Matrix(text->toWorld);
+    } else {
+      h.Value(0);
+    }
+  }
+  return h.value();
+}
+
+std::vector<Camera*> SortedCameras() {
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* x, const Camera* y) {
+    bool xt = x->targetTexture != nullptr, yt = y->targetTexture != nullptr;
+    if (xt != yt) return xt;
+    return x->depth < y->depth;
+  });
+  return cams;
+}
+
+// Cameras into their targets and the output, then the screen items over them.
+void DrawFrame(RenderBackend& b, const DrawList& list, const std::vector<Camera*>& cams) {
+  bool outputCleared = false;
+  for (Camera* cam : cams) DrawCamera(*cam, list, b, outputCleared);
+  b.SetTarget(nullptr);
+  if (!outputCleared) b.Clear(Color::black());
+  float h = static_cast<float>(b.outputHeight());
+  Affine2D screenToPixels{1, 0, 0, -1, 0, h};
+  Scratch s;
+  for (const DrawItem& item : list.items())
+    if (item.space == DrawSpace::screen) DrawItemTo(item, screenToPixels, b, s);
+  b.EndFrame();
+  TextCache::EndFrame();
+}
+
+std::uint64_t g_lastDrawn = 0;  // fingerprint of the last frame RenderFrameIfChanged drew
+bool g_anyDrawn = false;
+
 }  // namespace
 
 void Graphics::SetBackend(RenderBackend* backend) { g_backend = backend; }
@@ -192,24 +317,23 @@ void Graphics::RenderFrame(RenderBackend& b) {
   DrawingWith guard(b);
   DrawList list;
   BuildDrawList(list);
-  std::vector<Camera*> cams = Camera::allCameras();
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* x, const Camera* y) {
-    bool xt = x->targetTexture != nullptr, yt = y->targetTexture != nullptr;
-    if (xt != yt) return xt;
-    return x->depth < y->depth;
-  });
-  bool outputCleared = false;
-  for (Camera* cam : cams) DrawCamera(*cam, list, b, outputCleared);
-  b.SetTarget(nullptr);
-  if (!outputCleared) b.Clear(Color::black());
-  float h = static_cast<float>(b.outputHeight());
-  Affine2D screenToPixels{1, 0, 0, -1, 0, h};
-  Scratch s;
-  for (const DrawItem& item : list.items())
-    if (item.space == DrawSpace::screen) DrawItemTo(item, screenToPixels, b, s);
-  b.EndFrame();
-  TextCache::EndFrame();
+  DrawFrame(b, list, SortedCameras());
+  g_anyDrawn = false;  // drawn outside RenderFrameIfChanged: its last picture is gone
   ++_framesRendered;
+}
+
+bool Graphics::RenderFrameIfChanged(RenderBackend& b, bool force) {
+  DrawingWith guard(b);
+  DrawList list;
+  BuildDrawList(list);
+  std::vector<Camera*> cams = SortedCameras();
+  const std::uint64_t print = Fingerprint(list, cams, b);
+  if (!force && g_anyDrawn && print == g_lastDrawn) return false;
+  DrawFrame(b, list, cams);
+  g_lastDrawn = print;
+  g_anyDrawn = true;
+  ++_framesRendered;
+  return true;
 }
 
 void Graphics::RenderCamera(Camera& camera) {

@@ -31,6 +31,10 @@ class Graphics {
   // Cameras with target textures first, then the output's cameras by depth, then screen items.
   static void RenderFrame();
   static void RenderFrame(RenderBackend& backend);
+  // The same, but only when the frame would differ from the last one drawn this way (its draw
+  // list, cameras and output size), or when forced: a window that shows a still screen need not
+  // be drawn again. True when it drew.
+  static bool RenderFrameIfChanged(RenderBackend& backend, bool force);
   // Just this camera, now, into its target (or the output).
   static void RenderCamera(Camera& camera);
   // Draws a frame with the current back end and returns the output.
