@@ -180,6 +180,7 @@ void StatsEchelon::Activate(bool b) {
 void ComicsEchelon::Activate(bool b) {
   Echelon::Activate(b);
   if (!b) return;
+  ScreenEvent("comic");
   Audio::Event("ui_select_comics");
   // A world may have been finished since the page was built.
   for (ChapterButton* chapter : gameObject().GetComponentsInChildren<ChapterButton>()) chapter->Refresh();

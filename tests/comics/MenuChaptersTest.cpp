@@ -4,7 +4,12 @@
 
 #include "../menus/MenuTestSupport.h"
 #include "comics/MenuComicLoader.h"
+#include <fstream>
+#include <iterator>
+
 #include "engine/render/SpriteCache.h"
+#include "engine/storage/Paths.h"
+#include "platform/AnalyticsService.h"
 #include "engine/ui/Image.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/SwipeMenus.h"
@@ -54,6 +59,12 @@ TEST_P(ChapterLockTest, TheFirstChapterOpensWithTheLastLevelOfItsWorld) {
   ChapterButton* chapter = Chapter(1);
   ASSERT_NE(chapter, nullptr);
   EXPECT_EQ(chapter->isUnlocked(), GetParam().open);
+  // The page's visit is logged as the comic screen.
+  {
+    std::ifstream log(Paths::UserDataDir() / AnalyticsService::FILE_NAME);
+    std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"("event":"screen_visit","screen":"comic")"), std::string::npos) << all;
+  }
   EXPECT_EQ(chapter->chapterImage->color() == Color::white(), GetParam().open);
   // A closed chapter wears a lock over its picture.
   ASSERT_NE(chapter->lockIcon.Get(), nullptr);
