@@ -42,6 +42,8 @@ float PixelsToCanvas(const Component& c) {
 
 Stick* Stick::Build(RectTransform* overlay) {
   RectTransform* rt = RectTransform::Create("Stick", overlay, false);
+  // The canvas goes on first, so that the parts below find it when they wake.
+  auto* ownCanvas = rt->gameObject().AddComponent<Canvas>();
   rt->SetAnchors({0, 0}, {0, 0});
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta({RING, RING});
@@ -63,6 +65,7 @@ Stick* Stick::Build(RectTransform* overlay) {
   arrow->thumb = &thumbRect->gameObject();
   auto* stick = rt->gameObject().AddComponent<Stick>();
   stick->image = ring;
+  stick->canvas = ownCanvas;
   stick->hideWhenNotShooting = true;
   rt->gameObject().SetActive(true);
   return stick;
@@ -84,6 +87,14 @@ void Stick::Awake() {
 
 void Stick::OnDestroy() { _fade.Kill(); }
 
+void Stick::Place(RectTransform& rt, Vector2 anchored) {
+  if (rt.anchoredPosition() != anchored) rt.SetAnchoredPosition(anchored);
+}
+
+void Stick::SetDrawn(bool drawn) {
+  if (Canvas* c = canvas.Get(); c && c->enabled() != drawn) c->SetEnabled(drawn);
+}
+
 void Stick::Update() {
   auto* rt = GetComponent<RectTransform>();
   ui::Image* img = image.Get();
@@ -91,7 +102,8 @@ void Stick::Update() {
   if (PadInUse()) {
     _isActive = false;
     _fade.Kill();
-    rt->SetAnchoredPosition(AWAY);
+    Place(*rt, AWAY);
+    SetDrawn(false);
     return;
   }
   if (Aiming()) {
@@ -101,6 +113,7 @@ void Stick::Update() {
       img->SetColor(Color::white());
       _fade = Tween::Fade(*img, _defaultColor.a, FADE_IN).SetUpdate(true);
     }
+    SetDrawn(true);
     PlaceOnScreen(*rt, ShotManager::instance->inputStartPosition);
     return;
   }
@@ -109,13 +122,15 @@ void Stick::Update() {
     _fade.Kill();
   }
   img->SetColor(_defaultColor.WithAlpha(0));
-  if (hideWhenNotShooting) rt->SetAnchoredPosition(AWAY);
-  else rt->SetAnchoredPosition(Vector2::Lerp(rt->anchoredPosition(), _originalPos, lerpSpeed));
+  SetDrawn(!hideWhenNotShooting);
+  if (hideWhenNotShooting) Place(*rt, AWAY);
+  else Place(*rt, Vector2::Lerp(rt->anchoredPosition(), _originalPos, lerpSpeed));
 }
 
 // --- Thumb -----------------------------------------------------------------------------------------
 
 void Thumb::Awake() {
+  if (Transform* p = transform().parent()) _stickCanvas = p->gameObject().GetComponentInParent<Canvas>();
   _image = GetComponent<ui::Image>();
   if (ui::Image* i = _image.Get()) _defaultColor = i->color();
   _clearColor = _defaultColor.WithAlpha(0);
@@ -127,7 +142,13 @@ void Thumb::Update() {
   auto* rt = GetComponent<RectTransform>();
   ui::Image* img = _image.Get();
   if (!rt || !img) return;
-  if (Aiming()) {
+  bool aiming = Aiming();
+  if (!aiming && _stickCanvas.Get() && !_stickCanvas.Get()->enabled()) {
+    // Nothing of it shows: the next aim starts afresh.
+    _isActive = false;
+    return;
+  }
+  if (aiming) {
     if (!_isActive || !_started) {
       _fade.Kill();
       img->SetColor(_clearColor);
@@ -155,6 +176,7 @@ void Thumb::Update() {
 // --- StickArrow ------------------------------------------------------------------------------------
 
 void StickArrow::Awake() {
+  if (Transform* p = transform().parent()) _stickCanvas = p->gameObject().GetComponentInParent<Canvas>();
   if (ui::Image* i = image.Get()) _originalColor = i->color();
 }
 
@@ -162,6 +184,7 @@ void StickArrow::Update() {
   ui::Image* img = image.Get();
   GameObject* t = thumb.Get();
   if (!img || !t) return;
+  if (_stickCanvas.Get() && !_stickCanvas.Get()->enabled()) return;  // nothing to point
   auto* thumbRect = t->GetComponent<RectTransform>();
   Vector2 towards = thumbRect ? thumbRect->anchoredPosition() : Vector2{};
   bool slingshot = ShotManager::instance && ShotManager::instance->invert == 1;

@@ -8,6 +8,7 @@ namespace engine {
 class GameObject;
 }
 namespace engine::ui {
+class Canvas;
 class Image;
 class RectTransform;
 }  // namespace engine::ui
@@ -24,6 +25,9 @@ class Stick : public engine::Behaviour {
   bool hideWhenNotShooting = true;
   float lerpSpeed = 0.2f;
   engine::Ref<engine::ui::Image> image;
+  // Its own canvas: off while there is nothing to see, so that an idle stick costs the frame
+  // nothing.
+  engine::Ref<engine::ui::Canvas> canvas;
 
   bool isActive() const { return _isActive; }
   // The ring, the arrow and the thumb over a screen-filling rectangle of the level's overlay.
@@ -36,6 +40,8 @@ class Stick : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  void Place(engine::ui::RectTransform& rt, engine::Vector2 anchored);
+  void SetDrawn(bool drawn);
   engine::Vector2 _originalPos;
   engine::Color _defaultColor;
   bool _isActive = false;
@@ -59,6 +65,7 @@ class Thumb : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  engine::Ref<engine::ui::Canvas> _stickCanvas;
   engine::Ref<engine::ui::Image> _image;
   engine::Color _defaultColor;
   engine::Color _clearColor;
@@ -78,5 +85,6 @@ class StickArrow : public engine::Behaviour {
   void Update() override;
 
  private:
+  engine::Ref<engine::ui::Canvas> _stickCanvas;
   engine::Color _originalColor;
 };
