@@ -50,6 +50,7 @@
 #include "engine/input/InputMap.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/StoredSettings.h"
+#include "play/Assists.h"
 #include "play/ControlBindings.h"
 #include "platform/FeaturesManager.h"
 #include "platform/LocalizationManager.h"
@@ -556,6 +557,7 @@ void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   // fresh process would.
   engine::StoredSettings::Reload();
   ControlBindings::Load();
+  Assists::Load();
   ProgressLoaderSaver::Reset();
   // The timers' switch is read once at game start, from this start's settings.
   TimerManager::Reset();

@@ -1,5 +1,7 @@
 #include "bubble/ShotTimeManager.h"
 
+#include "play/Assists.h"
+
 #include <stdexcept>
 
 #include "bubble/Bubble.h"
@@ -90,10 +92,11 @@ void ShotTimeManager::SetTimeScale(TimeScale newTimeScale) {
       break;
     case TimeScale::slow:
       Audio::Event("lvl_slomo_start");
-      Time::timeScale = slowTimeScale;
+      // The stronger-slow-motion assist slows game time further; the step stays the same.
+      Time::timeScale = slowTimeScale * Assists::AimTimeScaleFactor();
       // Shrinks the step in force: slowing again while slow shrinks it once more.
       Time::fixedDeltaTime = Time::fixedDeltaTime * slowTimeScale;
-      currentTimeScale = slowTimeScale;
+      currentTimeScale = Time::timeScale;
       currentReverseTimeScale = _normalTimeScale;
       OnEnterSlomo.Raise();
       break;

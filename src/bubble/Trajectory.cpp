@@ -1,5 +1,7 @@
 #include "bubble/Trajectory.h"
 
+#include "play/Assists.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,10 +82,10 @@ void Trajectory::SetPrecision(float precision) {
   if (precision < minimumShot || _holdBack) {
     _actualMaxLength = 0;
   } else if (Bubble::instance && Bubble::instance->isInWater()) {
-    _actualMaxLength = engine::Mathf::Lerp(_actualMaxLength, waterMaxLength, WATER_LENGTH_LERP);
+    _actualMaxLength = engine::Mathf::Lerp(_actualMaxLength, waterMaxLength * Assists::PreviewFactor(), WATER_LENGTH_LERP);
   } else {
     // The path grows over the first frames of an aim.
-    _actualMaxLength = engine::Mathf::Lerp(_actualMaxLength, maxLength, LENGTH_LERP);
+    _actualMaxLength = engine::Mathf::Lerp(_actualMaxLength, maxLength * Assists::PreviewFactor(), LENGTH_LERP);
   }
   OnSetPrecision.Raise(precision);
 }

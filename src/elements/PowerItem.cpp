@@ -1,5 +1,6 @@
 #include "elements/PowerItem.h"
 
+#include "play/Assists.h"
 #include "bubble/Bubble.h"
 #include "bubble/ShotManager.h"
 #include "effects/ParticleManager.h"
@@ -34,7 +35,7 @@ engine::Sequence PowerItem::DisappearSomeTime() {
   Audio::Event("refresh_respawn");
   if (engine::SpriteRenderer* flash = highlightRenderer.Get()) {
     flash->SetEnabled(true);
-    flash->color = engine::Color::white();
+    flash->color = engine::Color::white().WithAlpha(Assists::EffectFactor());
     engine::Ref<engine::SpriteRenderer> ref(flash);
     engine::Tween::ToAlpha([ref] { return ref ? ref->color : engine::Color::clear(); },
                            [ref](engine::Color c) {

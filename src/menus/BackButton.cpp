@@ -39,7 +39,13 @@ void BackButton::Update() {
     if (!clickOnButton.empty() && _player->GetButtonDown(clickOnButton)) pressed = true;
     if (!clickOnButton2.empty() && _player->GetButtonDown(clickOnButton2)) pressed = true;
   }
-  if (pressed) Click();
+  if (!pressed) return;
+  Click();
+  // The screen this leads back to does not see the same press.
+  if (_player) {
+    if (!clickOnButton.empty()) _player->Consume(clickOnButton);
+    if (!clickOnButton2.empty()) _player->Consume(clickOnButton2);
+  }
 }
 
 void AndroidExit::Awake() { _player = InputMap::GetPlayer(0); }

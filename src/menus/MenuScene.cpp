@@ -241,16 +241,19 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
                                               {SettingsPanel::WIDTH, SettingsPanel::HEIGHT}, {0, -250}, {0.5f, 1}, {0.5f, 1});
   SettingsPanel::Build(panelRect);
   // Under the panel: starts the game over from its first screen.
-  Button* restart = PageButton(p.rt, "Settings/RestartGame", RESTART_Y, {420, 96});
+  Button* restart = PageButton(p.rt, "Settings/RestartGame", RESTART_Y, {300, 96});
   restart->gameObject().SetName("RestartGame");
   restart->gameObject().AddComponent<RestartGameButton>();
-  restart->rectTransform()->SetAnchoredPosition({-220, RESTART_Y});
-  // Beside it: the page of keys and pad buttons.
-  Button* controls = PageButton(p.rt, "Settings/Controls", RESTART_Y, {420, 96});
+  restart->rectTransform()->SetAnchoredPosition({0, RESTART_Y});
+  // Beside it: the pages of keys and pad buttons and of the assists.
+  Button* controls = PageButton(p.rt, "Settings/Controls", RESTART_Y, {300, 96});
   controls->gameObject().SetName("Controls");
-  controls->rectTransform()->SetAnchoredPosition({220, RESTART_Y});
-  auto* toControls = controls->gameObject().AddComponent<SceneButton>();
-  toControls->gotoScene = &SceneAssets::Controls();
+  controls->rectTransform()->SetAnchoredPosition({-320, RESTART_Y});
+  controls->gameObject().AddComponent<SceneButton>()->gotoScene = &SceneAssets::Controls();
+  Button* assists = PageButton(p.rt, "Settings/Assists", RESTART_Y, {300, 96});
+  assists->gameObject().SetName("Assists");
+  assists->rectTransform()->SetAnchoredPosition({320, RESTART_Y});
+  assists->gameObject().AddComponent<SceneButton>()->gotoScene = &SceneAssets::Assists();
   Swipers(p.rt);
   auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
   e->canvas = p.canvas;

@@ -32,6 +32,7 @@
 #include "scenes/SceneHooks.h"
 #include "scenes/SplashScene.h"
 #include "tutorials/InScenePcReminder.h"
+#include "menus/InSceneAssists.h"
 #include "menus/InSceneControls.h"
 
 using namespace engine;
@@ -96,6 +97,7 @@ void RegisterGameScenes() {
       {&SceneAssets::Builder(), EditorScene::Build},
       {&SceneAssets::PcReminder(), InScenePcReminder::Build},
       {&SceneAssets::Controls(), InSceneControls::Build},
+      {&SceneAssets::Assists(), InSceneAssists::Build},
       {&SceneAssets::Dummy(), BuildDummy},
   };
   for (const auto& [scene, builder] : builders) SceneManager::RegisterBuilder(scene->buildName, builder);

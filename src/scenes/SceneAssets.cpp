@@ -71,6 +71,10 @@ const SceneSO& SceneAssets::Controls() {
   static const SceneSO s = Describe("Controls", none, unload);
   return s;
 }
+const SceneSO& SceneAssets::Assists() {
+  static const SceneSO s = Describe("Assists", none, unload);
+  return s;
+}
 const SceneSO& SceneAssets::Dummy() {
   static const SceneSO s = Describe("Dummy", none, unload);
   return s;
@@ -79,7 +83,7 @@ const SceneSO& SceneAssets::Dummy() {
 const SceneSettingsSO& SceneAssets::SceneSettings() {
   static const SceneSettingsSO s{&Splash(),
                                  {&Main(), &Splash(), &Menu(), &LevelSelect(), &Level(), &LevelBase(), &Complete(),
-                                  &Settings(), &Comic(), &End(), &Builder(), &PcReminder(), &Controls(), &Dummy()}};
+                                  &Settings(), &Comic(), &End(), &Builder(), &PcReminder(), &Controls(), &Assists(), &Dummy()}};
   return s;
 }
 

@@ -20,6 +20,7 @@ class SceneAssets {
   static const SceneSO& Builder();  // the level editor
   static const SceneSO& PcReminder();
   static const SceneSO& Controls();  // the settings' controls page
+  static const SceneSO& Assists();   // the settings' assists page
   static const SceneSO& Dummy();
 
   static const SceneSettingsSO& SceneSettings();

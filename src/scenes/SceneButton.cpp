@@ -46,6 +46,8 @@ void SceneButton::Update() {
   bool escape = _player->GetButtonDown("MenuBack");
   if (triggerOnEscapeAndroidOnly && escape && GroupAllows()) Click();
   if (triggerOnEscape && escape && GroupAllows()) Click();
+  // The screen this leads to does not see the same press.
+  if ((triggerOnEscape || triggerOnEscapeAndroidOnly) && escape && GroupAllows()) _player->Consume("MenuBack");
   if (!triggerOnButton.empty() && _player->GetButtonDown(triggerOnButton) && GroupAllows()) Click();
   if (!triggerOnButton2.empty() && _player->GetButtonDown(triggerOnButton2) && GroupAllows()) Click();
 }

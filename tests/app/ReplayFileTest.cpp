@@ -63,7 +63,7 @@ ReplayFile Sample() {
   e = Event(4, Kind::padButtonUp);
   e.button = 20, e.pad = 2;
   b.events.push_back(e);
-  f.segments = {a, b, ReplaySegment{LevelInfo(0, 0), PlayType::story, -1, 0, {}}};
+  f.segments = {a, b, ReplaySegment{LevelInfo(0, 0), PlayType::story, -1, 0, {}, {}}};
   return f;
 }
 

@@ -355,7 +355,7 @@ TEST_F(ReplayRunTest, AutoplayPlaysThePackagedSolutionsInOrder) {
   dir.Write(assets() / "Solutions" / "World000" / "notes.txt", "not a solution");
   // Other runs kept beside the solutions are not played: this one would only wait.
   ReplayFile idle = Header();
-  idle.segments = {ReplaySegment{LevelInfo(0, 0), PlayType::story, -1, 0, {}}};
+  idle.segments = {ReplaySegment{LevelInfo(0, 0), PlayType::story, -1, 0, {}, {}}};
   ASSERT_TRUE(idle.Save(assets() / "Solutions" / "World000" / "Level000.gems.replay"));
   CommandLineOptions o = Options(LevelInfo(0, 0));
   o.autoplay = true;

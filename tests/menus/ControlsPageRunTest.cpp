@@ -58,6 +58,7 @@ void OpenControls(RunSession& s) {
     s.WaitUntil([&] { return OnScreen(s, "Controls"); }, 60);
   }
   ASSERT_TRUE(OnScreen(s, "Controls"));
+  s.Frames(30);  // the page at rest: a click while it still slides is the pager's
   ASSERT_TRUE(s.Click("Controls"));
   ASSERT_TRUE(s.WaitForScene("Controls"));
 }
@@ -106,7 +107,7 @@ TEST(ControlsPageRunTest, TheMouseBindsAKeyRefusesAClashAndResets) {
   if (shot) Graphics::SaveScreenshot(shot);
   s.Key(SDLK_ESCAPE);
   ASSERT_TRUE(s.WaitForScene("Menu"));
-  EXPECT_TRUE(OnScreen(s, "Controls"));
+  EXPECT_TRUE(s.WaitUntil([&] { return OnScreen(s, "Controls"); }, 120));
   ASSERT_TRUE(s.Click("Controls"));
   EXPECT_TRUE(s.WaitForScene("Controls"));
 

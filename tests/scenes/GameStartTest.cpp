@@ -445,7 +445,7 @@ TEST_F(GameStartTest, EverySceneOfTheTreeHasABuilderAndOneRoot) {
   }
   EXPECT_EQ(roots, 1);
   EXPECT_TRUE(SceneAssets::Main().isRootScene);
-  EXPECT_EQ(names.size(), 14u);  // with the settings' controls page
+  EXPECT_EQ(names.size(), 15u);  // with the settings' controls and assists pages
   EXPECT_TRUE(SceneManager::HasBuilder(SceneAssets::First().buildName));
   EXPECT_EQ(names.count(SceneAssets::First().buildName), 0u);  // gone before the tree exists
   EXPECT_EQ(SceneAssets::CurrentBuildSettings().personalizedSetting->sceneSettings, &settings);

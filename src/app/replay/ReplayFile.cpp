@@ -1,5 +1,6 @@
 #include "app/replay/ReplayFile.h"
 
+#include "play/Assists.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -206,6 +207,10 @@ struct Reader {
     s.level = *info;
     if (!PlayTypeOf(j, where, s.playType)) return false;
     if (j.contains("invert") && !Integer(j, "invert", where, s.invert, -1, 1)) return false;
+    if (j.contains("assists")) {
+      if (!j["assists"].is_object() || !Assists::FromJson(j["assists"].dump())) return Fail(where, "bad \"assists\"");
+      s.assists = Assists::ToJson(*Assists::FromJson(j["assists"].dump()));
+    }
     if (!Integer(j, "frames", where, s.frames, 0, ReplayFile::MAX_FRAMES)) return false;
     return Events(j, where, s.events);
   }
@@ -302,11 +307,11 @@ std::string ReplayFile::ToJson() const {
   for (const ReplaySegment& s : segments) {
     ordered events = ordered::array();
     for (const ReplayEvent& e : s.events) events.push_back(EventToJson(e));
-    segs.push_back({{"level", LevelName(s.level)},
-                    {"playType", PlayTypes::Name(s.playType)},
-                    {"invert", s.invert},
-                    {"frames", s.frames},
-                    {"events", std::move(events)}});
+    ordered seg = {{"level", LevelName(s.level)}, {"playType", PlayTypes::Name(s.playType)}, {"invert", s.invert}};
+    if (!s.assists.empty()) seg["assists"] = ordered::parse(s.assists);
+    seg["frames"] = s.frames;
+    seg["events"] = std::move(events);
+    segs.push_back(std::move(seg));
   }
   ordered j = {{"format", format},
                {"version", version},

@@ -50,6 +50,8 @@ struct ReplaySegment {
   int invert = -1;
   std::int64_t frames = 0;  // frames the level ran while recording
   std::vector<ReplayEvent> events;  // by frame
+  // The assists the level was played with (Assists::ToJson); "" for none on.
+  std::string assists;
 
   bool operator==(const ReplaySegment&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "app/replay/ReplayPlayer.h"
 
+#include "play/Assists.h"
 #include <cmath>
 
 #include "elements/WinZone.h"
@@ -48,6 +49,9 @@ void ReplayPlayer::StartLevel() {
       engine::Random::Seed(_segments[i].seed);
       // In memory only: a replay never changes the player's stored choice.
       if (ShotManager* shots = ShotManager::instance) shots->invert = _segments[i].segment.invert;
+      // The assists it was played with, in memory only as well.
+      const std::string& assists = _segments[i].segment.assists;
+      Assists::Set(assists.empty() ? AssistSettings{} : Assists::FromJson(assists).value_or(AssistSettings{}));
       return;
     }
   engine::LogWarning("Replay has no input for level " + LevelName(level));

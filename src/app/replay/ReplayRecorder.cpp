@@ -1,5 +1,6 @@
 #include "app/replay/ReplayRecorder.h"
 
+#include "play/Assists.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void ReplayRecorder::StartSegment() {
   s.level = CurrentLevel::levelInfo();
   s.playType = CurrentLevel::playType;
   if (ShotManager* shots = ShotManager::instance) s.invert = shots->invert;
+  if (Assists::current().anyOn()) s.assists = Assists::ToJson(Assists::current());
   _file.segments.push_back(std::move(s));
   _segmentStart = _frame + 1;
   _open = true;

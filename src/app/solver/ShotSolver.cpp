@@ -103,7 +103,7 @@ class Game {
 
     // The player re-seeds at the level's start exactly as a replay of the result will.
     ReplayFile header = Header();
-    header.segments.push_back({_options.level, playType(), INVERT, 0, {}});
+    header.segments.push_back({_options.level, playType(), INVERT, 0, {}, {}});
     _player.Add(header);
     _loop.player = &_player;
     bool started = false;
@@ -370,7 +370,7 @@ ShotSolver::Result ShotSolver::Solve(const Options& options) {
     if (best) {
       ReplayFile file = game.Header();
       file.segments.push_back(
-          {options.level, game.playType(), INVERT, best->outcome.frame + FRAMES_AFTER_WIN, best->events});
+          {options.level, game.playType(), INVERT, best->outcome.frame + FRAMES_AFTER_WIN, best->events, {}});
       result.replay = file;
       result.shots = shot;
       result.gems = std::popcount(static_cast<unsigned>(best->outcome.gemMask));

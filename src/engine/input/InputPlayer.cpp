@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMap.h"
 
@@ -132,7 +133,14 @@ InputPlayer::Sum InputPlayer::Evaluate(std::string_view action) const {
 
 bool InputPlayer::GetButton(std::string_view action) const { return Evaluate(action).held; }
 
+void InputPlayer::Consume(std::string_view action) {
+  std::erase_if(_consumed, [](const auto& c) { return c.second != Time::frameCount; });
+  _consumed.emplace_back(std::string(action), Time::frameCount);
+}
+
 bool InputPlayer::GetButtonDown(std::string_view action) const {
+  for (const auto& [name, frame] : _consumed)
+    if (frame == Time::frameCount && name == action) return false;
   Sum s = Evaluate(action);
   return s.down && !s.heldAtStart;
 }

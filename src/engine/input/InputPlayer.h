@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -61,6 +62,9 @@ class InputPlayer {
   bool GetButton(std::string_view action) const;
   bool GetButtonDown(std::string_view action) const;
   bool GetButtonUp(std::string_view action) const;
+  // Takes this frame's press of the action: GetButtonDown reads false for it until the next frame
+  // (a back press that closed a screen is not also the press of the screen that shows next).
+  void Consume(std::string_view action);
   // Any button of any pad or any key.
   bool GetAnyButton() const;
   bool GetAnyButtonDown() const;
@@ -101,6 +105,7 @@ class InputPlayer {
   std::map<std::string, ButtonBinding, std::less<>> _buttons;
   std::map<std::string, AxisBinding, std::less<>> _axes;
   mutable std::set<std::string, std::less<>> _warned;
+  std::vector<std::pair<std::string, std::int64_t>> _consumed;  // action, frame
 };
 
 }  // namespace engine

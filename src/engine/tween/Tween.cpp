@@ -104,7 +104,7 @@ Tween Tween::Shake(std::function<Vector3()> g, std::function<void(Vector3)> s, f
   auto t = NewTweener(
       3, [g = std::move(g)] { return Pack(g()); },
       [s = std::move(s)](const TweenValue& v) { s(Vector3(v.v[0], v.v[1], v.v[2])); }, TweenValue{}, duration);
-  SetShape(*t, MakeShakeShape(t->duration, strength, vibrato, randomness, fadeOut, true), 3);
+  SetShape(*t, MakeShakeShape(t->duration, strength * shakeScale, vibrato, randomness, fadeOut, true), 3);
   return Tween(t);
 }
 
@@ -263,7 +263,7 @@ Tween Tween::ShakePosition(Transform& t, float duration, float strength, int vib
   auto tw = NewTweener(
       3, [p] { return Pack(p->localPosition()); },
       [p](const TweenValue& v) { p->SetLocalPosition(Vector3(v.v[0], v.v[1], v.v[2])); }, TweenValue{}, duration);
-  SetShape(*tw, MakeShakeShape(tw->duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut, false),
+  SetShape(*tw, MakeShakeShape(tw->duration, Vector3(strength, strength, strength) * shakeScale, vibrato, randomness, fadeOut, false),
            3);
   return Tween(tw).SetTarget(p);
 }
@@ -282,7 +282,7 @@ Tween Tween::ShakeRotation(Transform& t, float duration, float strength, int vib
   auto tw = NewTweener(
       1, [p] { return Pack(p->localRotation()); }, [p](const TweenValue& v) { p->SetLocalRotation(v.v[0]); },
       TweenValue{}, duration);
-  SetShape(*tw, MakeShakeShape(tw->duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut, false),
+  SetShape(*tw, MakeShakeShape(tw->duration, Vector3(strength, strength, strength) * shakeScale, vibrato, randomness, fadeOut, false),
            1);
   return Tween(tw).SetTarget(p);
 }
@@ -292,7 +292,7 @@ Tween Tween::ShakeScale(Transform& t, float duration, float strength, int vibrat
   auto tw = NewTweener(
       3, [p] { return Pack(p->localScale()); },
       [p](const TweenValue& v) { p->SetLocalScale(Vector3(v.v[0], v.v[1], v.v[2])); }, TweenValue{}, duration);
-  SetShape(*tw, MakeShakeShape(tw->duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut, false),
+  SetShape(*tw, MakeShakeShape(tw->duration, Vector3(strength, strength, strength) * shakeScale, vibrato, randomness, fadeOut, false),
            3);
   return Tween(tw).SetTarget(p);
 }

@@ -59,6 +59,8 @@ concept OrthographicSizeTweenable = requires(T& t, float v) {
 class Tween {
  public:
   static inline Ease defaultEase = Ease::OutQuad;
+  // Every shake's strength is multiplied by this (a player's calmer-effects setting).
+  static inline float shakeScale = 1;
 
   Tween() = default;
   explicit Tween(std::shared_ptr<TweenCore> core) : _core(std::move(core)) {}

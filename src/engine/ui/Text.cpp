@@ -24,7 +24,7 @@ TextStyle Text::StyleAt(float size) const {
 
 TextStyle Text::style() const { return StyleAt(currentFontSize()); }
 
-float Text::currentFontSize() const { return bestFit ? BestFitSize() : fontSize; }
+float Text::currentFontSize() const { return bestFit ? BestFitSize() : fontSize * sizeScale; }
 
 Vector2 Text::Measure(float wrapWidth) const {
   if (_text.empty()) return {0, 0};
@@ -40,9 +40,9 @@ float Text::GetPreferredHeight() const {
 
 float Text::BestFitSize() const {
   RectTransform* rt = rectTransform();
-  if (!rt || _text.empty()) return maxFontSize;
+  if (!rt || _text.empty()) return maxFontSize * sizeScale;
   Vector2 box = rt->size();
-  FitCache key{_text, font, box.x, box.y, minFontSize, maxFontSize, lineSpacing, bold, wrap, richText, 0};
+  FitCache key{_text, font, box.x, box.y, minFontSize * sizeScale, maxFontSize * sizeScale, lineSpacing, bold, wrap, richText, 0};
   if (key.text == _fit.text && key.font == _fit.font && key.width == _fit.width && key.height == _fit.height &&
       key.min == _fit.min && key.max == _fit.max && key.lineSpacing == _fit.lineSpacing && key.bold == _fit.bold &&
       key.wrap == _fit.wrap && key.richText == _fit.richText)
@@ -52,7 +52,7 @@ float Text::BestFitSize() const {
     return m.x <= box.x + 0.5f && m.y <= box.y + 0.5f;
   };
   // Whole sizes, largest that fits; the smallest when nothing does.
-  int lo = static_cast<int>(std::ceil(minFontSize)), hi = static_cast<int>(std::floor(maxFontSize));
+  int lo = static_cast<int>(std::ceil(key.min)), hi = static_cast<int>(std::floor(key.max));
   if (hi < lo) hi = lo;
   int best = lo;
   while (lo <= hi) {

@@ -21,6 +21,9 @@ class Text : public Graphic, public ILayoutElement {
   const std::string& text() const { return _text; }
   void SetText(std::string text) { _text = std::move(text); }
 
+  // Every text's size is multiplied by this (a player's larger-text setting).
+  static inline float sizeScale = 1;
+
   std::string font = "Comfortaa";
   float fontSize = 36;
   bool bold = false;
