@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa
-  python3 python3-jsonschema
+  python3 python3-jsonschema librsvg2-bin
   appstream desktop-file-utils
   xvfb xdotool
 )

@@ -12,7 +12,10 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteCache.h"
+#include "level/WorldDependentAnimation.h"
+#include "level/WorldPalette.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/Prefab.h"
@@ -20,6 +23,20 @@
 using namespace engine;
 
 namespace {
+
+// Each world's own bubble pictures, when the worlds' atlas is there; none otherwise.
+std::vector<SpriteSheet> WorldSheets() {
+  std::vector<SpriteSheet> sheets;
+  if (!SpriteAtlasManager::GetAtlas(WorldPalette::SPRITE_ATLAS)) return sheets;
+  for (int world = 0; world <= 10; ++world) {
+    int drawn = world >= 7 && world <= 9 ? 6 : world;  // as the colour tables
+    SpriteSheet sheet;
+    for (const char* frame : {"bubble_idle", "bubble_jump", "bubble_ground"})
+      sheet.sprites.push_back(SpriteAtlasManager::GetSprite(WorldPalette::SPRITE_ATLAS, std::string(frame) + "_" + std::to_string(drawn)));
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}
 
 SpritePtr Art(const char* name) {
   SpriteLoadOptions options;
@@ -81,6 +98,11 @@ void Build(GameObject& root) {
   look->highlight = highlight;
   look->jumpIndicator = &indicator->transform();
   look->slimeMaterial = &BubbleTemplate::slimeMaterial;
+  std::vector<SpriteSheet> sheets = WorldSheets();
+  if (!sheets.empty()) {
+    picture->AddComponent<WorldDependentAnimation>()->spriteSheets = sheets;
+    outlineObject->AddComponent<WorldDependentAnimation>()->spriteSheets = sheets;
+  }
 
   GameObject* trail = GameObject::Create("Trail", &root.transform());
   trail->SetLayer(root.layer());

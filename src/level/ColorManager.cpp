@@ -10,6 +10,8 @@ using engine::Color;
 void ColorManager::UseGamePalette() {
   worldColorSOs = WorldPalette::ColorTables();
   backupWorldColorsSO = WorldPalette::BackupColors();
+  worldSpriteSOs = WorldPalette::SpriteTables();
+  backupWorldSpritesSO = WorldPalette::BackupSprites();
 }
 
 void ColorManager::Awake() {
@@ -23,6 +25,10 @@ void ColorManager::Awake() {
     if (!_worldColorDictionary.emplace(table.key, &table).second)
       engine::LogError("Two world colour tables with the key " + table.key, this);
   }
+  _worldSpriteDictionary.clear();
+  for (const WorldSpritesSO& table : worldSpriteSOs)
+    if (!_worldSpriteDictionary.emplace(table.key, &table).second)
+      engine::LogError("Two world sprite tables with the key " + table.key, this);
 }
 
 void ColorManager::OnDestroy() {
@@ -54,4 +60,19 @@ std::optional<Color> ColorManager::FindColor(const std::string& key, int worldNu
 
 std::optional<Color> ColorManager::FindCurrentColor(const std::string& key) const {
   return FindColor(key, CurrentLevel::levelInfo().worldNum);
+}
+
+const WorldSpritesSO& ColorManager::GetWorldSpriteSO(const std::string& key) const {
+  auto it = _worldSpriteDictionary.find(key);
+  return it != _worldSpriteDictionary.end() ? *it->second : backupWorldSpritesSO;
+}
+
+engine::SpritePtr ColorManager::GetSprite(const std::string& key, int worldNum) const {
+  const auto& sprites = GetWorldSpriteSO(key).worldSprites;
+  if (sprites.empty()) return nullptr;
+  return sprites[static_cast<size_t>(std::clamp(worldNum, 0, static_cast<int>(sprites.size()) - 1))];
+}
+
+engine::SpritePtr ColorManager::GetCurrentSprite(const std::string& key) const {
+  return GetSprite(key, CurrentLevel::levelInfo().worldNum);
 }

@@ -7,16 +7,18 @@
 #include "engine/core/Behaviour.h"
 #include "level/WorldPalette.h"
 
-// Answers the colour of a name for a world from the per-world tables. One lives in the main
-// scene for the whole run.
+// Answers the colour (or sprite) of a name for a world from the per-world tables. One lives in the
+// main scene for the whole run.
 class ColorManager : public engine::Behaviour {
  public:
   static inline ColorManager* instance = nullptr;
 
   std::vector<WorldColorsSO> worldColorSOs;
   WorldColorsSO backupWorldColorsSO;
+  std::vector<WorldSpritesSO> worldSpriteSOs;
+  WorldSpritesSO backupWorldSpritesSO;
 
-  // Sets the game's own tables.
+  // Sets the game's own tables (the sprites from the worlds' atlas).
   void UseGamePalette();
 
   void Awake() override;
@@ -31,9 +33,15 @@ class ColorManager : public engine::Behaviour {
   std::optional<engine::Color> FindColor(const std::string& key, int worldNum) const;
   std::optional<engine::Color> FindCurrentColor(const std::string& key) const;
 
+  // The same for sprites; null when the table has none.
+  const WorldSpritesSO& GetWorldSpriteSO(const std::string& key) const;
+  engine::SpritePtr GetSprite(const std::string& key, int worldNum) const;
+  engine::SpritePtr GetCurrentSprite(const std::string& key) const;
+
   // The same lookup over a bare table, for code that runs before any scene (block templates).
   static engine::Color Pick(const WorldColorsSO& table, int worldNum);
 
  private:
   std::map<std::string, const WorldColorsSO*> _worldColorDictionary;
+  std::map<std::string, const WorldSpritesSO*> _worldSpriteDictionary;
 };

@@ -1,5 +1,6 @@
 #include "level/WorldPalette.h"
 
+#include "engine/render/SpriteAtlas.h"
 #include "scenes/TransitionTemplates.h"
 
 using engine::Color;
@@ -50,4 +51,27 @@ const WorldColorsSO& WorldPalette::Table(const std::string& key) {
   for (const WorldColorsSO& table : ColorTables())
     if (table.key == key) return table;
   return BackupColors();
+}
+
+const std::vector<std::string>& WorldPalette::SpriteKeys() {
+  static const std::vector<std::string> keys = {"iconSelect", "iconStats", "iconComplete", "backdrop"};
+  return keys;
+}
+
+std::vector<WorldSpritesSO> WorldPalette::SpriteTables() {
+  std::vector<WorldSpritesSO> tables;
+  for (const std::string& key : SpriteKeys()) {
+    WorldSpritesSO table{key, {}};
+    // 7 to 9 are unused and repeat world 6, as the colours do.
+    for (int world = 0; world <= 10; ++world) {
+      int drawn = world >= 7 && world <= 9 ? 6 : world;
+      table.worldSprites.push_back(engine::SpriteAtlasManager::GetSprite(SPRITE_ATLAS, key + "_" + std::to_string(drawn)));
+    }
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
+WorldSpritesSO WorldPalette::BackupSprites() {
+  return {"backup", {engine::SpriteAtlasManager::GetSprite(SPRITE_ATLAS, "backup")}};
 }

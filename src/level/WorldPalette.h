@@ -3,11 +3,18 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 
 // A named colour for each world, indexed by world number.
 struct WorldColorsSO {
   std::string key;
   std::vector<engine::Color> worldColors;
+};
+
+// A named sprite for each world, indexed by world number.
+struct WorldSpritesSO {
+  std::string key;
+  std::vector<engine::SpritePtr> worldSprites;
 };
 
 // The game's own per-world colour tables: the developers' world 0, the story's worlds 1 to 6 and
@@ -24,4 +31,12 @@ class WorldPalette {
   static const WorldColorsSO& Table(const std::string& key);
   // For a key no table has.
   static const WorldColorsSO& BackupColors();
+
+  // The sprite tables, from the "Worlds" atlas (asked for now, so whoever answers atlas requests
+  // must be there): "iconSelect", "iconStats", "iconComplete" and "backdrop". The atlas holds
+  // "<key>_<world>" for every world of Worlds().
+  static constexpr const char* SPRITE_ATLAS = "Worlds";
+  static const std::vector<std::string>& SpriteKeys();
+  static std::vector<WorldSpritesSO> SpriteTables();
+  static WorldSpritesSO BackupSprites();
 };

@@ -45,7 +45,7 @@ void CompletionStatsDisplay::OnEnable() {
     if (panel->hasAppeared()) DoStats();
   }
   _bestStats = CurrentLevel::currentStats();
-  if (ui::Image* w = worldImage.Get()) w->sprite = PanelParts::WorldIcon(CurrentLevel::levelInfo().worldNum);
+  if (ui::Image* w = worldImage.Get()) w->sprite = PanelParts::WorldIcon(CurrentLevel::levelInfo().worldNum, "iconComplete");
   ShowTexts();
   _onLocalize = Subscription(LocalizationManager::OnLocalizeEvent, [this] { ShowTexts(); });
 

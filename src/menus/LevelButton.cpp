@@ -1,5 +1,7 @@
 #include "menus/LevelButton.h"
 
+#include "level/ColorManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,7 +103,15 @@ void LevelButton::Redraw() {
     t->SetText(std::to_string(_levelInfo.levelNum + 1));
     t->SetColor(icon);
   }
-  if (ui::Image* s = selectedImage.Get()) s->SetColor(icon.WithAlpha(0));
+  if (ui::Image* s = selectedImage.Get()) {
+    // The world's own selection ring where it has one; else the plain ring in its colour.
+    SpritePtr ring = ColorManager::instance ? ColorManager::instance->GetSprite("iconSelect", _levelInfo.worldNum) : nullptr;
+    if (ring) {
+      s->sprite = ring;
+      s->type = ImageType::simple;
+    }
+    s->SetColor((ring ? Color::white() : icon).WithAlpha(0));
+  }
   if (auto* body = GetComponentInChildren<LevelButtonAnimator>(true)) {
     body->Init(_levelInfo);
     body->MarkRedraw();

@@ -1,5 +1,7 @@
 #include "menus/PanelParts.h"
 
+#include "level/ColorManager.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
@@ -55,8 +57,10 @@ engine::SpritePtr Art(const std::string& art) {
   return SpriteCache::Load(UI_ART + art, options);
 }
 
-SpritePtr WorldIcon(int) {
-  // One picture serves every world so far: the heart the shooter and the receiver share.
+SpritePtr WorldIcon(int world, const std::string& key) {
+  // The world's own emblem; the heart the shooter and the receiver share where there is none.
+  if (ColorManager::instance)
+    if (SpritePtr own = ColorManager::instance->GetSprite(key, world)) return own;
   return Art("world_heart");
 }
 

@@ -48,7 +48,7 @@ void StatsCard::Redraw() {
   if (Text* t = timeText.Get()) t->SetText(TimerManager::TimeToStringLong(w.totalTime));
   if (Text* t = realtimeText.Get()) t->SetText(TimerManager::TimeToStringLong(w.totalRealtime));
   if (Text* t = jumpText.Get()) t->SetText(std::to_string(w.totalJumps));
-  if (ui::Image* organ = organImage.Get()) organ->sprite = PanelParts::WorldIcon(w.worldNum);
+  if (ui::Image* organ = organImage.Get()) organ->sprite = PanelParts::WorldIcon(w.worldNum, "iconStats");
   FeaturesManager* features = FeaturesManager::instance();
   if (GameObject* area = challengeArea.Get()) area->SetActive(features && features->enableChallengeMode);
   if (ui::Image* gem = gemImage.Get())

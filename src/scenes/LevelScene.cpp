@@ -11,6 +11,9 @@
 
 #include "bubble/BubbleHooks.h"
 #include "editor/BackgroundRig.h"
+#include "level/ColorManager.h"
+#include "level/WorldDependentSprite.h"
+#include "scenes/GroundDisplay.h"
 #include "tutorials/TutorialTemplates.h"
 #include "bubble/BubbleTemplate.h"
 #include "bubble/ShotTemplate.h"
@@ -211,6 +214,16 @@ void LevelScene::Build(Scene&) {
   backdrop->gameObject().AddComponent<ScreenSizeDependentSprite>();
   backdrop->gameObject().AddComponent<BackdropFollowsView>();
   backdrop->gameObject().SetActive(true);
+
+  // The world's faint pattern over its sky, over exactly the camera's view.
+  GameObject* pattern = GameObject::Create("WorldPattern", nullptr, false);
+  auto* patternRenderer = pattern->AddComponent<SpriteRenderer>();
+  patternRenderer->sortingLayerName = "Background";
+  patternRenderer->sortingOrder = backdrop->sortingOrder + 1;
+  pattern->AddComponent<GroundDisplay>();
+  if (ColorManager::instance)
+    pattern->AddComponent<WorldDependentSprite>()->sprites = ColorManager::instance->GetWorldSpriteSO("backdrop").worldSprites;
+  pattern->SetActive(true);
 
   LevelRig rig = LevelRig::Create();
   GameObject* generatorObject = rig.generatorObject;

@@ -1,6 +1,7 @@
 #include "scenes/MainScene.h"
 
 #include "level/ColorManager.h"
+#include "level/SpriteAtlasLoader.h"
 
 #include "engine/ui/EventSystem.h"
 #include "menus/Selector.h"
@@ -34,6 +35,9 @@
 using namespace engine;
 
 void MainScene::Build(Scene& scene) {
+  // Sprite atlases in the screen's resolution, for the world tables below and everyone after.
+  GameObject::Create("SpriteAtlasLoader")->AddComponent<SpriteAtlasLoader>();
+
   // The world colours everything else asks for; made before any of the askers.
   GameObject* colorObject = GameObject::Create("ColorManager", nullptr, false);
   colorObject->AddComponent<ColorManager>()->UseGamePalette();
