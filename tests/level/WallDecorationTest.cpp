@@ -17,6 +17,9 @@
 #include "elements/Scaler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/BonePlacer.h"
@@ -187,4 +190,45 @@ TEST_F(WallDecorationTest, TenForegroundPiecesOverFourPicturesUseAllFourInEveryG
     EXPECT_EQ(group.size(), 4u) << "draws " << start << " to " << start + 3;
   }
   EXPECT_NE(drawn[8], drawn[9]);
+}
+
+TEST_F(WallDecorationTest, ADrawnSpikePointsAwayFromItsWall) {
+  // The red tips of a spike lie on the side away from its wall, whatever the map's own turn said.
+  struct Case {
+    const char* name;
+    std::vector<std::string> map;
+    Vector2 away;  // the direction away from the wall, on screen (y up)
+  } cases[] = {
+      {"floor", {"...", ".^.", ".#."}, {0, 1}},
+      {"ceiling", {".#.", ".^.", "..."}, {0, -1}},
+      {"left wall", {"...", "#v.", "..."}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionTest::SetUp();
+    Build(c.map);
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->transform().SetPosition({1.5f, 1.5f, -10});
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    cam->orthographicSize = 1.5f;
+    cam->backgroundColor = engine::Color::black();
+    RunFrames(1);
+    engine::Image shot = engine::Graphics::RenderToImage();
+    ASSERT_FALSE(shot.empty());
+    // The tips' red (assets/Sprites/Blocks spikes): its mean place against the picture's middle.
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        engine::Color32 p = shot.GetPixel(x, y);
+        if (std::abs(p.r - 0xE8) <= 12 && std::abs(p.g - 0x44) <= 12 && std::abs(p.b - 0x5A) <= 12) {
+          sx += x;
+          sy += y;
+          ++n;
+        }
+      }
+    ASSERT_GT(n, 20) << "no spike tips drawn";
+    Vector2 offset(static_cast<float>(sx / n - shot.width() / 2.0), static_cast<float>(shot.height() / 2.0 - sy / n));
+    EXPECT_GT(Vector2::Dot(offset.normalized(), c.away), 0.9f) << offset.x << ", " << offset.y;
+  }
 }
