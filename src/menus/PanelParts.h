@@ -36,9 +36,9 @@ std::string Format(const std::string& term, const std::string& value);
 // An image of the UI art ("gem", "best" ...), not a raycast target.
 engine::ui::Image* Icon(engine::Transform* parent, const std::string& art, engine::Vector2 size);
 engine::SpritePtr Art(const std::string& art);
-// The picture of a world on the statistics screens ("iconStats") and the completion panel
+// The picture of a world on the menu organ and the statistics screens ("iconStats") and the completion panel
 // ("iconComplete").
-engine::SpritePtr WorldIcon(int world, const std::string& key);
+engine::SpritePtr WorldIcon(int world, const std::string& key = "iconStats");
 engine::ui::RectTransform* Place(engine::ui::RectTransform* rt, engine::Vector2 anchoredPosition);
 
 }  // namespace PanelParts
