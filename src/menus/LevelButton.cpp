@@ -133,11 +133,18 @@ void LevelButton::UpdateProgressStatus() {
       if (it == slice.worlds.begin() || slice.worlds.empty()) {
         open = true;
       } else if (it != slice.worlds.end()) {
-        // Level 0 of a later world opens with the previous world's last level. Otherwise it is
-        // locked like any other level (rather than left clickable without a thumbnail).
-        int previous = *(it - 1);
-        LevelInfo last{previous, BlueprintHolder::LevelCountOf(previous) - 1};
-        open = ProgressLoaderSaver::GetLevelProgress(last)->levelStats.isCompleted;
+        // Level 0 of a later world opens with the last level of the world before it (the nearest
+        // one the build holds: a slice may name worlds it has not). Otherwise it is locked like
+        // any other level (rather than left clickable without a thumbnail).
+        auto previous = it;
+        while (previous != slice.worlds.begin() && BlueprintHolder::LevelCountOf(*(previous - 1)) <= 0) --previous;
+        if (previous == slice.worlds.begin()) {
+          open = true;
+        } else {
+          int world = *(previous - 1);
+          LevelInfo last{world, BlueprintHolder::LevelCountOf(world) - 1};
+          open = ProgressLoaderSaver::GetLevelProgress(last)->levelStats.isCompleted;
+        }
       } else {
         open = true;  // a world outside the slice (developer pages)
       }

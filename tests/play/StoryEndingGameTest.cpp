@@ -15,7 +15,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Graphics.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "level/BlueprintHolder.h"
+#include "menus/LevelButton.h"
 #include "play/CurrentLevel.h"
 #include "play/InSceneLevel.h"
 #include "scenes/SceneAssets.h"
@@ -86,6 +90,54 @@ TEST(StoryEndingGameTest, TheLastRegularLevelGoesThroughTheFinaleAndTheEndSceneT
   EXPECT_FALSE(GameDriver::Clickables().empty());
 }
 
+// A player's save with every level before `upTo` won (in the worlds the build holds), on `upTo`.
+std::string ProgressUpTo(LevelInfo upTo) {
+  nlohmann::json won = {{"isCompleted", true}, {"time", 9.0}, {"realtime", 10.0}, {"jumps", 7},
+                        {"gems", {false, false, false}}, {"superGem", false}};
+  nlohmann::json unplayed = {{"isCompleted", false}, {"time", 999.0}, {"realtime", 999.0}, {"jumps", 999},
+                             {"gems", {false, false, false}}, {"superGem", false}};
+  nlohmann::json progresses = nlohmann::json::array();
+  for (int world = 1; world <= upTo.worldNum; ++world) {
+    int levels = world == upTo.worldNum ? upTo.levelNum : BlueprintHolder::LevelCountOf(world);
+    for (int level = 0; level < levels; ++level)
+      progresses.push_back({{"levelInfo", {{"worldNum", world}, {"levelNum", level}}},
+                            {"levelStats", won},
+                            {"levelStatsChallenge", unplayed}});
+  }
+  BlueprintHolder::Reset();
+  return nlohmann::json{{"progresses", progresses},
+                        {"currentLevel", {{"worldNum", upTo.worldNum}, {"levelNum", upTo.levelNum}}}}
+      .dump();
+}
+
+LevelButton* ButtonOf(LevelInfo level) {
+  engine::Scene* scene = engine::SceneManager::GetSceneByName("LevelSelect");
+  if (!scene) return nullptr;
+  for (engine::GameObject* root : scene->GetRootGameObjects())
+    for (LevelButton* b : root->GetComponentsInChildren<LevelButton>(true))
+      if (b->levelInfo() == level) return b;
+  return nullptr;
+}
+
+// On a save that has won the story's last regular level, the finale is open on the level
+// selection, whichever worlds the build holds before it; the epilogue waits for the finale.
+TEST(StoryEndingGameTest, TheLevelSelectionOpensTheFinaleAfterTheLastRegularLevel) {
+  BlueprintHolder::Reset();
+  RunStart start;
+  start.settings = {{"Progress", ProgressUpTo(CurrentLevel::FINALE_LEVEL)}};
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Frames(30);
+  LevelButton* finale = ButtonOf(CurrentLevel::FINALE_LEVEL);
+  LevelButton* epilogue = ButtonOf(CurrentLevel::EPILOGUE_LEVEL);
+  ASSERT_NE(finale, nullptr);
+  ASSERT_NE(epilogue, nullptr);
+  EXPECT_FALSE(finale->isLocked());
+  EXPECT_TRUE(epilogue->isLocked());
+}
+
 // The epilogue is chosen on the level selection once the finale is won, and played with its
 // solution; its win goes back to the menu without the end scene.
 TEST(StoryEndingGameTest, TheEpilogueFromTheLevelSelectionGoesBackToTheMenu) {
@@ -96,24 +148,8 @@ TEST(StoryEndingGameTest, TheEpilogueFromTheLevelSelectionGoesBackToTheMenu) {
       std::filesystem::path(MULLOOP_SOURCE_ASSETS) / "Solutions" / "World006" / "Level001.replay", &error);
   ASSERT_TRUE(solution) << error;
   ASSERT_EQ(solution->segments.at(0).level, epilogue);
-  nlohmann::json won = {{"isCompleted", true}, {"time", 9.0}, {"realtime", 10.0}, {"jumps", 7},
-                        {"gems", {false, false, false}}, {"superGem", false}};
-  nlohmann::json unplayed = {{"isCompleted", false}, {"time", 999.0}, {"realtime", 999.0}, {"jumps", 999},
-                             {"gems", {false, false, false}}, {"superGem", false}};
-  // A player who finished the story: every level before the epilogue won.
-  nlohmann::json progresses = nlohmann::json::array();
-  for (int world = 1; world <= epilogue.worldNum; ++world) {
-    int levels = world == epilogue.worldNum ? epilogue.levelNum : BlueprintHolder::LevelCountOf(world);
-    for (int level = 0; level < levels; ++level)
-      progresses.push_back({{"levelInfo", {{"worldNum", world}, {"levelNum", level}}},
-                            {"levelStats", won},
-                            {"levelStatsChallenge", unplayed}});
-  }
-  BlueprintHolder::Reset();
-  nlohmann::json progress = {{"progresses", progresses},
-                             {"currentLevel", {{"worldNum", epilogue.worldNum}, {"levelNum", epilogue.levelNum}}}};
   RunStart start;
-  start.settings = {{"Progress", progress.dump()}, {"invert", solution->segments[0].invert}};
+  start.settings = {{"Progress", ProgressUpTo(epilogue)}, {"invert", solution->segments[0].invert}};
   RunSession s(start);
   ASSERT_TRUE(s.WaitForScene("Menu"));
   ASSERT_TRUE(s.Click("Play"));
