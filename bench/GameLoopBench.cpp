@@ -500,6 +500,44 @@ void BM_FrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same count on the main menu left alone after start-up (its idle motion: the pulsing Play
+// button), from the game's first scene.
+void BM_FrameAllocationsMenu(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::LogCapture quiet;
+  FeaturesManager::disableCopyLevelsToLocalStorage = true;
+  TempDataDir data;
+  CommandLineOptions o;
+  o.headless = true;
+  o.seed = 1;
+  o.dataDir = data.path.string();
+  o.assetsDir = MULLOOP_SOURCE_ASSETS;
+  o.windowWidth = ShotSolver::SCREEN_WIDTH;
+  o.windowHeight = ShotSolver::SCREEN_HEIGHT;
+  InitializeGame(o, "mulloop");
+  SetUpHeadless(ShotSolver::SCREEN_WIDTH, ShotSolver::SCREEN_HEIGHT, ShotSolver::DPI);
+  GameLoop loop;
+  for (int i = 0; i < 600; ++i) loop.Frame();  // splash, the menu coming in, caches filled
+  long long frames = 0, allocations = 0, worst = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < ALLOCATION_FRAMES; ++i) {
+      const long long before = AllocationCount();
+      loop.Frame();
+      const long long n = AllocationCount() - before;
+      ++frames;
+      allocations += n;
+      worst = std::max(worst, n);
+    }
+  }
+  state.counters["menuAllocsPerFrame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  state.counters["menuAllocsWorst"] = static_cast<double>(worst);
+  state.counters["logErrors"] = static_cast<double>(quiet.Count(engine::LogLevel::error));
+  ShutdownGame();
+  BlueprintHolder::Reset();
+}
+BENCHMARK(BM_FrameAllocationsMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Every packaged world read into an empty registry, as the game does once at start-up.
 void BM_RegistryStartUp(benchmark::State& state) {
   engine::LogCapture quiet;

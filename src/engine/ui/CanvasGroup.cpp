@@ -10,8 +10,10 @@ template <typename F>
 void ForEachGroup(const Transform& t, F&& visit) {
   for (const Transform* p = &t; p; p = p->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : p->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
+    // Over the components themselves: this runs for every selectable every frame.
+    for (const auto& c : p->gameObject().components()) {
+      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      if (!g || g->isDestroyPending() || !g->isActiveAndEnabled()) continue;
       visit(*g);
       stop = stop || g->ignoreParentGroups;
     }

@@ -59,6 +59,30 @@ using walk::State;
 namespace {
 const std::vector<Batch>* g_frameBatches = nullptr;  // this frame's, while the event system runs
 
+// Entry lists of batches that were done with, kept for the next walk so a frame allocates none.
+std::vector<std::vector<Entry>>& SpareEntries() {
+  static auto* spare = new std::vector<std::vector<Entry>>;  // outlives exit
+  return *spare;
+}
+
+Batch NewBatch(Canvas* canvas, Canvas* root, int order) {
+  Batch b{canvas, root, order, {}};
+  auto& spare = SpareEntries();
+  if (!spare.empty()) {
+    b.entries = std::move(spare.back());
+    spare.pop_back();
+  }
+  return b;
+}
+
+void Recycle(std::vector<Batch>& batches) {
+  for (Batch& b : batches) {
+    b.entries.clear();
+    SpareEntries().push_back(std::move(b.entries));
+  }
+  batches.clear();
+}
+
 // The walk visits every UI object every frame; it asks each component's type once.
 enum UIKind : std::uint32_t {
   KIND_KNOWN = 1u << 31,
@@ -123,7 +147,7 @@ class UIWalker {
     if (Canvas* c = FirstOf<Canvas>(go, KIND_CANVAS); c && c != batches[batch].canvas) {
       if (!c->isActiveAndEnabled()) return;  // a switched-off canvas hides its whole tree
       if (c->overrideSorting) {
-        batches.push_back({c, batches[batch].root, c->sortingOrder, {}});
+        batches.push_back(NewBatch(c, batches[batch].root, c->sortingOrder));
         batch = batches.size() - 1;
       }
     }
@@ -183,14 +207,28 @@ class UIWalker {
 
   static std::vector<Batch> Collect(bool layout) {
     std::vector<Batch> batches;
-    auto canvases = Canvas::allCanvases();  // copy: layout hooks may enable canvases
+    CollectInto(layout, batches);
+    return batches;
+  }
+
+  // The same into `batches` (emptied first), reusing what it and earlier walks had allocated.
+  static void CollectInto(bool layout, std::vector<Batch>& batches) {
+    Recycle(batches);
+    // A copy, as layout hooks may enable canvases; kept between frames (a nested walk takes its own).
+    static std::vector<Canvas*> kept;
+    static bool inUse = false;
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& canvases = inUse ? nested : kept;
+    const bool outer = !inUse;
+    inUse = true;
+    canvases = Canvas::allCanvases();
     for (Canvas* c : canvases) {
       if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
       if (layout && c->renderMode == RenderMode::screenSpaceOverlay) c->DriveRoot();
-      batches.push_back({c, c, c->sortingOrder, {}});
+      batches.push_back(NewBatch(c, c, c->sortingOrder));
       Visit(c->transform(), State{}, batches.size() - 1, batches, layout);
     }
-    return batches;
+    if (outer) inUse = false;
   }
 
   static void Draw(Graphic& g, DrawList& list, const UIDrawState& state) { g.PopulateDraw(list, state); }
@@ -226,17 +264,33 @@ void UISystem::EnsureHooked() {
 void UISystem::UpdateLayout() { UIWalker::Collect(true); }
 
 void UISystem::UpdateSelectables() {
-  auto selectables = Selectable::allSelectables();
+  // A copy, as a state change may make or destroy selectables; kept between frames.
+  static std::vector<Selectable*> kept;
+  static bool inUse = false;
+  std::vector<Selectable*> nested;
+  std::vector<Selectable*>& selectables = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  selectables = Selectable::allSelectables();
   for (Selectable* s : selectables) UIWalker::UpdateState(*s);
+  if (outer) inUse = false;
 }
 
 void UISystem::BeforeUpdate() {
-  std::vector<Batch> batches = UIWalker::Collect(true);
+  // Kept between frames so that a frame's walk allocates nothing (a nested one takes its own).
+  static std::vector<Batch> kept;
+  static bool inUse = false;
+  std::vector<Batch> nested;
+  std::vector<Batch>& batches = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  UIWalker::CollectInto(true, batches);
   if (EventSystem* es = EventSystem::current()) {
     g_frameBatches = &batches;
     es->Process();
     g_frameBatches = nullptr;
   }
+  if (outer) inUse = false;
   UpdateSelectables();
 }
 
