@@ -117,6 +117,28 @@ TEST_F(LevelSelectEffectsTest, PagesSquashTheirButtonsInMotionAndStopDrawingFarF
   EXPECT_NEAR(back->anchoredPosition().x, 0, 1);
 }
 
+TEST_F(LevelSelectEffectsTest, APageDrawsOnlyWithinAPageOfTheVisibleArea) {
+  OpenSelection(16);  // two pages
+  SwipeWorlds* pager = FindComponent<SwipeWorlds>("LevelSelect");
+  auto* row = pager->GetComponent<ui::RectTransform>();
+  auto* hide = FindIn("LevelSelect", "World 2")->GetComponent<HideLevelsOffScreen>();
+  ASSERT_NE(hide, nullptr);
+  float w = pager->pageWidth();
+  // World 2's page starts one page right of the row's origin: its distance is 1 + x / w.
+  const struct {
+    float rowX;  // in pages
+    bool drawn;
+  } cases[] = {{0, false}, {-0.02f, true}, {-0.5f, true}, {-1, true}, {-1.98f, true}, {-2.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rowX);
+    pager->SetState(SwipeWorlds::State::relaxed);
+    row->SetAnchoredPosition({c.rowX * w, row->anchoredPosition().y});
+    hide->LateUpdate();
+    EXPECT_NEAR(hide->distance(), std::abs(1 + c.rowX), 1e-3);
+    EXPECT_EQ(PageCanvas(2)->enabled(), c.drawn);
+  }
+}
+
 TEST_F(LevelSelectEffectsTest, PullingThePagesFarPastTheFirstWorldBacksOutWithoutATransition) {
   OpenSelection(3);
   GameObject* area = FindIn("LevelSelect", "WorldsArea");
@@ -144,6 +166,19 @@ TEST_F(LevelSelectEffectsTest, PullingThePagesFarPastTheFirstWorldBacksOutWithou
   ASSERT_TRUE(Click("Menu", "Play"));
   ASSERT_TRUE(SettleIn("LevelSelect"));
   EXPECT_FALSE(FindIn("LevelSelect", "PullBack")->GetComponent<SwipeToNextLevel>()->isTriggered());
+}
+
+TEST_F(LevelSelectEffectsTest, OnAWideWindowThePullBackWaitsOutsideTheColumn) {
+  // There the page before the first world lies inside the window, left of the pages' column.
+  SetScreen(1920, 1080);
+  OpenSelection(3);
+  GameObject* pull = FindIn("LevelSelect", "PullBack");
+  ASSERT_NE(pull, nullptr);
+  Rect r = pull->GetComponent<ui::RectTransform>()->screenRect();
+  EXPECT_GT(r.x + r.width / 2, 0) << "on screen, by the window's measure";
+  Frames(60);
+  EXPECT_EQ(Current(), "LevelSelect");
+  EXPECT_FALSE(pull->GetComponent<SwipeToNextLevel>()->isTriggered());
 }
 
 struct SonyCase {
