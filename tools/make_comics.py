@@ -197,6 +197,18 @@ def secret_complete():
     return c
 
 
+def book_closed():
+    # The comics page's book while the page is away: a coral cover with a spine, the big bubble
+    # and a heart on it.
+    c = '<rect x="40" y="30" width="530" height="740" rx="34" fill="#C94F36"/>'
+    c += '<rect x="30" y="20" width="530" height="740" rx="34" fill="#FF7A59"/>'
+    c += '<rect x="30" y="20" width="70" height="740" rx="30" fill="#E0603F"/>'
+    c += '<rect x="130" y="60" width="400" height="660" rx="24" fill="none" stroke="#FFF8F0" stroke-width="8" stroke-opacity="0.7"/>'
+    c += bubble(330, 360, 120)
+    c += heart(330, 560, 110)
+    return c
+
+
 def world2_1():
     # On to a new world: the two set off over a dark sea of blocks, a new land far away.
     c = sky("#2E3A59", "#7F9CD6", stars=True)
@@ -272,6 +284,10 @@ def main():
     for name, draw in pages.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(frame(draw()))
+    # The closed book is an object of its own, not a framed page.
+    with open(os.path.join(OUT, "book_closed.svg"), "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">'
+                f'{book_closed()}</svg>\n')
 
 
 if __name__ == "__main__":

@@ -177,11 +177,65 @@ void StatsEchelon::Activate(bool b) {
 
 // --- ComicsEchelon ---------------------------------------------------------------------------------
 
+void ComicsEchelon::Start() { StartSequence(FirstFrameCr()); }
+
+void ComicsEchelon::OnDestroy() {
+  _scale.Kill();
+  _punch.Kill();
+}
+
+bool ComicsEchelon::isOpen() const {
+  GameObject* open = bookOpen.Get();
+  return open && open->activeSelf();
+}
+
+void ComicsEchelon::ShowBook(bool open) {
+  if (GameObject* o = bookOpen.Get()) o->SetActive(open);
+  if (GameObject* c = bookClosed.Get()) c->SetActive(!open);
+}
+
+Sequence ComicsEchelon::FirstFrameCr() {
+  co_await NextFrame{};
+  // A page already turned to by then is opening on its own.
+  if (_isActive) co_return;
+  transform().SetLocalScale(hideScale);
+  ShowBook(false);
+}
+
 void ComicsEchelon::Activate(bool b) {
   Echelon::Activate(b);
-  if (!b) return;
-  ScreenEvent("comic");
+  StopAllSequences();
+  if (b) {
+    ScreenEvent("comic");
+    StartSequence(AppearCr());
+  } else {
+    StartSequence(DisappearCr());
+  }
+}
+
+Sequence ComicsEchelon::AppearCr() {
+  _scale.Kill();
+  _scale = Tween::Scale(transform(), 1.0f, 0.2f).SetEase(Ease::OutBack).SetUpdate(true).SetTarget(&transform());
+  co_await WaitUnscaledSeconds{openDuration};
+  ShowBook(true);
   Audio::Event("ui_select_comics");
   // A world may have been finished since the page was built.
   for (ChapterButton* chapter : gameObject().GetComponentsInChildren<ChapterButton>()) chapter->Refresh();
+  if (GameObject* open = bookOpen.Get()) {
+    _punch.Kill(true);
+    _punch = Tween::PunchScale(open->transform(), {0.05f, 0.05f, 0.05f}, 0.2f, 10, 1).SetUpdate(true);
+  }
+  // The chapters were closed in the book when the page took the focus.
+  if (_isActive) GiveFocus();
+}
+
+Sequence ComicsEchelon::DisappearCr() {
+  ShowBook(false);
+  if (GameObject* open = bookOpen.Get()) {
+    _punch.Kill(true);
+    _punch = Tween::PunchScale(open->transform(), {-0.05f, -0.05f, -0.05f}, 0.2f, 10, 1).SetUpdate(true);
+    co_await _punch.WaitForCompletion();
+  }
+  _scale.Kill();
+  _scale = Tween::Scale(transform(), hideScale, 0.4f).SetEase(Ease::InExpo).SetUpdate(true).SetTarget(&transform());
 }

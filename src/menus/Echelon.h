@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -99,8 +100,23 @@ class StatsEchelon : public Echelon {
   engine::Tween _anchor, _punch;
 };
 
-// The comics page: its chapters play their strips.
+// The comics page, a book: closed and a little smaller while the page is away, it grows back and
+// opens on the chapters (which play their strips) a moment after the page becomes active.
 class ComicsEchelon : public Echelon {
  public:
+  float openDuration = 0.15f;  // unscaled seconds between growing back and opening
+  float hideScale = 0.9f;
+  engine::Ref<engine::GameObject> bookOpen, bookClosed;
+
+  bool isOpen() const;
   void Activate(bool b) override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Sequence FirstFrameCr();
+  engine::Sequence AppearCr();
+  engine::Sequence DisappearCr();
+  void ShowBook(bool open);
+  engine::Tween _scale, _punch;
 };

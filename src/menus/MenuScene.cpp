@@ -6,6 +6,7 @@
 #include "comics/MenuComicLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -140,19 +141,26 @@ Selectable* FocusOnTitle(Text* title) {
 // --- The pages -------------------------------------------------------------------------------------
 
 // One row a chapter under a line of hint: the strip's first picture on the left (black while its
-// world is not done, a lock on it), its name beside it; the secret picture under the rows.
+// world is not done, a lock on it), its name beside it; the secret picture under the rows. The
+// rows are the open book; away from the page the book is closed.
 Echelon* BuildComicsPage(RectTransform* parent) {
   constexpr Vector2 ROW{880, 260};
   constexpr Vector2 PICTURE{165, 220};
+  constexpr Vector2 CLOSED_BOOK{600, 800};
   constexpr float FIRST_ROW_Y = 330, ROW_STEP = 290, SECRET_GAP = 24;
   Page p = NewPage(parent, "ComicsPage");
   PageTitle(p.rt, "Menu/Comics");
   Paragraph(p.rt, "Menu/ComicsHint", 520, 44, 110);
   ComicsPage::AddLoader(p.rt->gameObject());
+  RectTransform* open = RectTransform::Create("OpenBook", &p.rt->transform());
+  open->Stretch();
+  RectTransform* closed = MenuWidgets::Box("ClosedBook", &p.rt->transform(), CLOSED_BOOK, {0, -40});
+  MenuWidgets::Picture(closed, SpriteCache::Load("Comics/book_closed"));
+  closed->gameObject().SetActive(false);
   std::vector<Selectable*> chapters;
   const auto& strips = ComicStrips::All();
   for (size_t i = 0; i < strips.size(); ++i) {
-    Button* b = MenuWidgets::TermButton(&p.rt->transform(), strips[i].titleTerm, ROW);
+    Button* b = MenuWidgets::TermButton(&open->transform(), strips[i].titleTerm, ROW);
     b->gameObject().SetName("Chapter " + std::to_string(i + 1));
     b->rectTransform()->SetAnchoredPosition({0, FIRST_ROW_Y - ROW_STEP * static_cast<float>(i)});
     if (Text* label = b->GetComponentInChildren<Text>(true)) {
@@ -165,11 +173,13 @@ Echelon* BuildComicsPage(RectTransform* parent) {
     chapters.push_back(b);
   }
   const float lastRowBottom = FIRST_ROW_Y - ROW_STEP * static_cast<float>(strips.size() - 1) - ROW.y / 2;
-  ComicsPage::MakeSecret(p.rt, PICTURE, {0, lastRowBottom - SECRET_GAP - PICTURE.y / 2});
+  ComicsPage::MakeSecret(open, PICTURE, {0, lastRowBottom - SECRET_GAP - PICTURE.y / 2});
   auto [left, right] = Swipers(p.rt);
   LinkPage(chapters, left, right);
   auto* e = p.rt->gameObject().AddComponent<ComicsEchelon>();
   e->canvas = p.canvas;
+  e->bookOpen = &open->gameObject();
+  e->bookClosed = &closed->gameObject();
   if (!chapters.empty()) e->defaultSelectedObject = &chapters.front()->gameObject();
   p.rt->gameObject().SetActive(true);
   return e;

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/SwipeMenus.h"
+#include "menus/Echelon.h"
+#include "engine/audio/AudioRecorder.h"
 #include "scenes/SceneAssets.h"
 
 using namespace engine;
@@ -83,6 +85,41 @@ TEST_P(ChapterLockTest, TheFirstChapterOpensWithTheLastLevelOfItsWorld) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ChapterLockTest, testing::Values(LockCase{15, false}, LockCase{16, true}),
                          [](const auto& info) { return std::to_string(info.param.levelsWon) + "_of_16"; });
+
+// Away from the page the comics are a closed book, a little smaller; turned to, the page grows
+// back and the book opens on the chapters, which take the focus; turned away, it closes again.
+TEST_F(MenuChaptersTest, TheComicsPageIsAClosedBookAwayAndOpensWhenTurnedTo) {
+  StartGame();
+  ASSERT_TRUE(SettleIn("Menu"));
+  auto* comics = FindComponent<ComicsEchelon>("Menu");
+  auto* placer = FindComponent<ScrollWheelTilePlacer>("Menu");
+  auto* pager = FindComponent<SwipeMenus>("Menu");
+  ASSERT_NE(comics, nullptr);
+  ASSERT_NE(placer, nullptr);
+  Frames(40);
+  EXPECT_FALSE(comics->isOpen());
+  EXPECT_TRUE(comics->bookClosed->activeSelf());
+  EXPECT_NEAR(comics->transform().localScale().x, comics->hideScale, 1e-4f);
+
+  AudioRecorder audio;
+  placer->ScrollToTile(0);
+  Frames(16);
+  MaybeSaveShot("menu-comics-closed");  // on its way in: still the closed book
+  EXPECT_FALSE(comics->isOpen());
+  ASSERT_TRUE(RunUntil([&] { return pager->state() == SwipeMenus::State::relaxed && placer->GetCurrentTile() == 0; }, 300));
+  ASSERT_TRUE(RunUntil([&] { return comics->isOpen(); }, 60));
+  EXPECT_FALSE(comics->bookClosed->activeSelf());
+  EXPECT_EQ(audio.CountEvent("ui_select_comics"), 1u);
+  Frames(30);
+  EXPECT_NEAR(comics->transform().localScale().x, 1, 1e-3f);
+  EXPECT_EQ(SelectedName(), "Chapter 1");
+
+  placer->ScrollToTile(2);
+  ASSERT_TRUE(RunUntil([&] { return pager->state() == SwipeMenus::State::relaxed && placer->GetCurrentTile() == 2; }, 300));
+  Frames(40);
+  EXPECT_FALSE(comics->isOpen());
+  EXPECT_NEAR(comics->transform().localScale().x, comics->hideScale, 1e-4f);
+}
 
 struct SecretCase {
   bool lastLevelOfWorldFiveDone;

@@ -39,6 +39,8 @@
 #include "scenes/SceneLoader.h"
 #include "scenes/ScreenshotFolder.h"
 #include "menus/LevelButton.h"
+#include "menus/ScrollWheelTile.h"
+#include "menus/SwipeMenus.h"
 #include "play/LevelStats.h"
 #include "play/ProgressLoaderSaver.h"
 #include "scenes/TransitionCanvas.h"
@@ -368,6 +370,21 @@ TEST_F(GameStartTest, TheTreeCanBeWalkedFromTheMenuToALevelAndBack) {
     run.isCompleted = true;
     ProgressLoaderSaver::CompleteLevel({1, i}, run, false);
   }
+  // The chapters are in the book of the comics page, open while that page is the menu's current.
+  ScrollWheelTilePlacer* placer = nullptr;
+  SwipeMenus* pager = nullptr;
+  for (GameObject* root : SceneManager::GetSceneByName("Menu")->GetRootGameObjects()) {
+    if (!placer) placer = root->GetComponentInChildren<ScrollWheelTilePlacer>();
+    if (!pager) pager = root->GetComponentInChildren<SwipeMenus>();
+  }
+  ASSERT_NE(placer, nullptr);
+  ASSERT_NE(pager, nullptr);
+  placer->ScrollToTile(0);
+  ASSERT_TRUE(RunUntil([&] { return pager->state() == SwipeMenus::State::relaxed && placer->GetCurrentTile() == 0; }, 300));
+  ASSERT_TRUE(RunUntil([] {
+    GameObject* chapter = FindIn("Menu", "Chapter 1");
+    return chapter && chapter->activeInHierarchy();
+  }, 60));
   ASSERT_TRUE(Press("Menu", "Chapter 1"));
   // The menu lifts the cover once the comic is loaded.
   ASSERT_TRUE(RunUntil([] { return Current() == "Comic" && !TransitionCanvas::instance->isActive(); }, 900));
