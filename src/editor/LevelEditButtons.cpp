@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "editor/CreateWorldButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
@@ -31,12 +32,7 @@ void NewLevel(LevelButton& button) {
 }
 
 // A world of the player's own with one empty level to start from.
-void NewWorld(LevelButton& button) {
-  if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
-  std::int32_t worldNum = BlueprintHolder::FreeWorldNumber();
-  if (!BlueprintHolder::CreateNewWorld(worldNum, true)) return;
-  Edit(button, BlueprintHolder::CreateNewBlueprint(worldNum));
-}
+void NewWorld(LevelButton& button) { CreateWorldButton::MakeWorldAndEdit(button.builderScene); }
 
 struct Command {
   const char* name;

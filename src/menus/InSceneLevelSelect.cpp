@@ -1,5 +1,6 @@
 #include "menus/InSceneLevelSelect.h"
 
+#include "editor/CreateWorldButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -57,6 +58,7 @@ Sequence InSceneLevelSelect::ShowCr(bool freshLoad) {
   Audio::State("state_world", "ymers_garden");
   Audio::SetMusic(true);
   if (ui::CanvasGroup* g = content.Get()) g->alpha = 0;
+  if (CreateWorldButton* b = createWorldButton.Get()) b->Refresh();
   if (WorldButtonSpawner* spawner = worldButtonSpawner.Get()) {
     SequenceHandle redraw = spawner->Redraw();
     co_await redraw;

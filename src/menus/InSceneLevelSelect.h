@@ -10,6 +10,7 @@ class CanvasGroup;
 }  // namespace engine::ui
 struct SceneSO;
 class WorldButtonSpawner;
+class CreateWorldButton;
 
 // The level selection's controller. Showing it rebuilds the world pages around the current level
 // and uncovers the screen; a player who has not finished the first level of the story is sent
@@ -22,6 +23,7 @@ class InSceneLevelSelect : public InScene {
   engine::Ref<engine::ui::Canvas> canvas;
   engine::Ref<engine::ui::CanvasGroup> content;
   engine::Ref<WorldButtonSpawner> worldButtonSpawner;
+  engine::Ref<CreateWorldButton> createWorldButton;  // optional
   const SceneSO* levelSceneSo = nullptr;
 
   bool isShown() const { return _shown; }

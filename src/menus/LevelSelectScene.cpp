@@ -1,5 +1,6 @@
 #include "menus/LevelSelectScene.h"
 
+#include "editor/CreateWorldButton.h"
 #include "editor/LevelEditButtons.h"
 
 #include <cmath>
@@ -75,6 +76,19 @@ void CreateSonyButton(RectTransform* parent) {
   sony->lockImage = lockImage;
   b->onClick += [sony] { sony->Click(); };
   b->gameObject().SetActive(true);
+}
+
+// A world of the player's own, for a player who has none yet: made and opened in the editor.
+CreateWorldButton* CreateMakeWorldButton(RectTransform* parent) {
+  Button* b = DefaultControls::CreateButton(&parent->transform(), "", {SPECIAL_BUTTON_WIDTH, ScreenLayout::BACK_BUTTON_SIZE.y});
+  b->gameObject().SetName("CreateWorld");
+  RectTransform* icon = MenuWidgets::Box("Icon", &b->transform(), {80, 80});
+  MenuWidgets::Picture(icon, MenuArt::Icon("create"))->preserveAspect = true;
+  auto* create = b->gameObject().AddComponent<CreateWorldButton>();
+  create->builderScene = &SceneAssets::Builder();
+  b->onClick += [create] { create->Click(); };
+  b->gameObject().SetActive(false);
+  return create;
 }
 
 // Soft bubbles behind the whole screen that travel with the world pages.
@@ -375,12 +389,13 @@ void LevelSelectScene::Build(Scene&) {
   RectTransform* specials = RectTransform::Create("SpecialLevels", &content->transform());
   specials->SetAnchors({1, 1}, {1, 1});
   specials->SetPivot({1, 1});
-  specials->SetSizeDelta({2 * SPECIAL_BUTTON_WIDTH + SPECIAL_SPACING, ScreenLayout::BACK_BUTTON_SIZE.y});
+  specials->SetSizeDelta({3 * SPECIAL_BUTTON_WIDTH + 2 * SPECIAL_SPACING, ScreenLayout::BACK_BUTTON_SIZE.y});
   specials->SetAnchoredPosition({-48, -56});
   auto* specialsRow = specials->gameObject().AddComponent<HorizontalLayoutGroup>();
   specialsRow->childAlignment = TextAnchor::upperRight;
   specialsRow->childForceExpandWidth = specialsRow->childForceExpandHeight = false;
   specialsRow->spacing = SPECIAL_SPACING;
+  CreateWorldButton* createWorld = CreateMakeWorldButton(specials);
   CreateSonyButton(specials);
   // The way to the Valentine's levels.
   Button* hearts = DefaultControls::CreateButton(&specials->transform(), "", {SPECIAL_BUTTON_WIDTH, ScreenLayout::BACK_BUTTON_SIZE.y});
@@ -439,6 +454,7 @@ void LevelSelectScene::Build(Scene&) {
   controller->canvas = frame.canvas;
   controller->content = frame.contentGroup;
   controller->worldButtonSpawner = spawner;
+  controller->createWorldButton = createWorld;
   controller->levelSceneSo = &SceneAssets::Level();
   frame.canvas->SetEnabled(false);
 }

@@ -1,0 +1,141 @@
+// A player with no world of their own makes one from the level selection, draws in it, saves, and
+// finds it there afterwards; the recorded run replays to the same saved level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "editor/InSceneBuilder.h"
+#include "editor/LevelEditor.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "level/BlueprintHolder.h"
+#include "level/LevelJson.h"
+#include "level/LevelLoaderSaver.h"
+#include "level/LevelSection.h"
+#include "platform/DeveloperMode.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "scenes/CameraManager.h"
+#include "support/RunRecording.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CreateWorldRunTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    BlueprintHolder::Reset();
+    ProgressLoaderSaver::Reset();
+    CurrentLevel::Reset();
+  }
+};
+
+nlohmann::json PastTheFirstLevel() {
+  nlohmann::json won = {{"isCompleted", true}, {"time", 5.0}, {"realtime", 6.0},
+                        {"jumps", 2},          {"gems", {true, false, false}}, {"superGem", false}};
+  nlohmann::json doc = {{"progresses", {{{"levelInfo", {{"worldNum", 1}, {"levelNum", 0}}}, {"levelStats", won}, {"levelStatsChallenge", won}}}},
+                        {"currentLevel", {{"worldNum", 1}, {"levelNum", 1}}}};
+  return {{"Progress", doc.dump()}};
+}
+
+// The tiles of a saved level file, without the fields a save stamps.
+nlohmann::json SavedTiles(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return nullptr;
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  return j.is_discarded() ? nlohmann::json() : j["tileDataList"];
+}
+
+fs::path FindLevelFile(const fs::path& root, std::int32_t world) {
+  std::string folder = "World" + LevelJson::ThreeDigits(world);
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename() == "Blueprint000.json" && e.path().parent_path().filename() == folder) return e.path();
+  return {};
+}
+
+bool EditorReady() {
+  return InSceneBuilder::instance && InSceneBuilder::instance->isReady() && LevelEditor::instance &&
+         LevelEditor::instance->section() && !LevelEditor::instance->section()->isBuilding();
+}
+
+TEST_F(CreateWorldRunTest, APlayerMakesAWorldDrawsInItAndTheReplaySavesTheSameLevel) {
+  ASSERT_FALSE(DeveloperMode::isDevMode);
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  const std::int32_t world = BlueprintHolder::FreeWorldNumber();
+
+  ASSERT_TRUE(s.Click("CreateWorld"));
+  ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
+  ASSERT_TRUE(s.WaitUntil(EditorReady));
+  EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(world, 0));
+  EXPECT_EQ(LevelLoaderSaver::LoadWorldFromFile(world), WorldInfo(world, true, false, false));
+
+  // A small room the checker lets through: ground, a start and a goal on it, three gems above.
+  Camera& cam = *CameraManager::instance->cam.Get();
+  Vector3 w = cam.ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.55f, 0});
+  Vector2 origin = LevelEditor::Snap({w.x - 2, w.y});
+  auto place = [&](const std::string& kind, Vector2 offset) {
+    ASSERT_TRUE(s.Click("Kind:" + kind));
+    Vector3 at = cam.WorldToScreenPoint({origin.x + offset.x, origin.y + offset.y, 0});
+    s.ClickAt(at.x, static_cast<float>(Screen::height()) - at.y);
+    s.Frames(3);
+  };
+  for (int x = 0; x < 5; ++x) place("regular", {static_cast<float>(x), 0});
+  place("start", {0, 1});
+  place("end", {4, 1});
+  for (int x = 1; x < 4; ++x) place("valuable", {static_cast<float>(x), 2});
+  ASSERT_NE(LevelEditor::instance->TileAt(origin, false), nullptr);
+  ASSERT_TRUE(s.Click("Save"));
+  s.Frames(5);
+  nlohmann::json saved = SavedTiles(FindLevelFile(LevelLoaderSaver::GetRootDirectory(), world));
+  ASSERT_TRUE(saved.is_array());
+  EXPECT_EQ(saved.size(), 10u) << saved.dump();
+  EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const nlohmann::json& t) {
+    return t["blockType"] == 0 && t["localPosition"]["x"] == origin.x && t["localPosition"]["y"] == origin.y;
+  })) << saved.dump();
+
+  // Back on the selection: the world has its page, and the offer to make one is gone.
+  s.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Frames(30);
+  EXPECT_FALSE(s.ButtonPosition("CreateWorld").has_value());
+  EXPECT_EQ(BlueprintHolder::LevelCountOf(world), 1);
+
+  RunResult r = PlayRun(s.Finish());
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Builder", "LevelSelect"}));
+  EXPECT_EQ(SavedTiles(FindLevelFile(r.dataDir, world)), saved);
+}
+
+// A developer has the editing buttons on every page, and a player with a world on its page:
+// neither is offered a new one from the top of the selection.
+TEST_F(CreateWorldRunTest, TheOfferIsGoneInADeveloperBuildAndOnceTheFirstWorldExists) {
+  for (bool developer : {true, false}) {
+    DeveloperMode::isDevMode = developer;
+    RunStart start;
+    start.settings = PastTheFirstLevel();
+    RunSession s(start);
+    if (!developer) {
+      std::int32_t world = BlueprintHolder::FreeWorldNumber();
+      ASSERT_TRUE(BlueprintHolder::CreateNewWorld(world, true));
+    }
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+    s.Frames(30);
+    EXPECT_FALSE(s.ButtonPosition("CreateWorld").has_value()) << "developer " << developer;
+    DeveloperMode::isDevMode = false;
+    s.Finish();
+    BlueprintHolder::Reset();
+  }
+}
+
+}  // namespace
