@@ -52,6 +52,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "play/Assists.h"
 #include "play/ControlBindings.h"
+#include "platform/DeveloperMode.h"
 #include "platform/FeaturesManager.h"
 #include "platform/LocalizationManager.h"
 
@@ -550,6 +551,7 @@ bool CheckLevelExists(LevelInfo level) {
 void InitializeGame(const CommandLineOptions& options, const char* argv0) {
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);
   FeaturesManager::SetOverrides(options.features);
+  if (options.developer) DeveloperMode::isDevMode = true;
   // Half-written files of a game that was killed while saving (the user data dir and its worlds).
   engine::RemoveStaleTemporaryFiles(engine::Paths::UserDataDir(), std::filesystem::file_time_type::clock::now());
   engine::AppSettings::quitRequested = false;

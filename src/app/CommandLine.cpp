@@ -58,6 +58,8 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--fullscreen", nullptr, "start in full screen",
        [](CommandLineOptions& o, const std::string&) { return o.fullscreen = true; }},
+      {"--developer", nullptr, "developer mode: every level open, editing buttons on every world, the editor's developer panel",
+       [](CommandLineOptions& o, const std::string&) { return o.developer = true; }},
       {"--demo", nullptr, "show the drawing demo scene instead of the game",
        [](CommandLineOptions& o, const std::string&) { return o.demo = true; }},
       {"--sound-test", "DIR", "render every sound of the bank to WAV files in DIR and exit",

@@ -20,6 +20,7 @@ struct CommandLineOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   bool fullscreen = false;
+  bool developer = false;  // a replay of a developer's run needs it again
   bool demo = false;
   std::string soundTestDir;  // render the sound bank here and exit
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none

@@ -12,6 +12,7 @@
 #include "editor/InSceneBuilder.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +21,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "level/BlockArt.h"
 #include "level/ColorManager.h"
@@ -30,8 +34,11 @@
 #include "level/TileData.h"
 #include "level/WorldPalette.h"
 #include "characters/MullooperController.h"
+#include "menus/MenuArt.h"
+#include "platform/DeveloperMode.h"
 #include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
+#include "scenes/CameraManager.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/SceneButton.h"
@@ -164,6 +171,43 @@ void GridLines::Redraw() {
   }
   if (LineRenderer* c = columns.Get()) c->SetPositions(cols);
   if (LineRenderer* r = rows.Get()) r->SetPositions(rowsPts);
+}
+
+void DevZoomSlider::OnValueChanged(float value) {
+  if (CameraManager::instance) CameraManager::instance->SetOrthographicSize(value);
+}
+
+void DevZoomSlider::OnEnable() {
+  Slider* s = slider.Get();
+  Camera* c = CameraManager::instance ? CameraManager::instance->cam.Get() : nullptr;
+  if (s && c) s->SetValueWithoutNotify(c->orthographicSize);
+}
+
+void DevUIToggle::OnValueChanged(bool value) { DeveloperMode::HideUI(value); }
+
+void DevButton::Awake() {
+  if (GameObject* p = devPanel.Get()) p->SetActive(false);
+  if (Text* t = buttonText.Get()) t->SetEnabled(false);
+  gameObject().SetActive(false);
+}
+
+void DevButton::Click() {
+  GameObject* p = devPanel.Get();
+  if (!p) return;
+  p->SetActive(!p->activeSelf());
+  if (Text* t = buttonText.Get()) t->SetEnabled(p->activeSelf());
+}
+
+void HideWithDevUI::Awake() {
+  _onHide = Subscription(DeveloperMode::OnHideUI, [this](bool hide) { Apply(hide); });
+  Apply(DeveloperMode::hideUI);
+}
+
+void HideWithDevUI::Apply(bool hide) {
+  if (CanvasGroup* g = group.Get()) {
+    g->alpha = hide ? 0.0f : 1.0f;
+    g->interactable = g->blocksRaycasts = !hide;
+  }
 }
 
 namespace {
@@ -354,6 +398,51 @@ void EditorScene::Build(Scene&) {
   editor->backgroundPanel = &bgPanel->gameObject();
   bgPanel->gameObject().SetActive(false);
 
+  // The developer panel: beside the interface, so that hiding the interface keeps it.
+  content->gameObject().AddComponent<HideWithDevUI>()->group = frame.contentGroup;
+  Button* dev = DefaultControls::CreateButton(&frame.column->transform(), "", {110, 110});
+  dev->gameObject().SetName("DevButton");
+  Place(dev, {1, 1}, {1, 1}, {-48, -60});
+  ui::Image* gear = DefaultControls::CreateImage(&dev->transform(), MenuArt::Icon("developer"), {76, 76});
+  gear->preserveAspect = true;
+  gear->raycastTarget = false;
+  Text* devLabel = DefaultControls::CreateText(&dev->transform(), "", 34, Color::white());
+  devLabel->raycastTarget = false;
+  devLabel->alignH = TextAlignH::right;
+  Place(devLabel, {0, 0.5f}, {1, 0.5f}, {-16, 0})->SetSizeDelta({300, 60});
+  ScreenLayout::Localize(devLabel, "Editor/Dev/Title");
+  ui::Image* devPanel = DefaultControls::CreatePanel(&frame.column->transform(), {620, 330}, Color::FromRGB(0x1B2238, 0.9f), 24);
+  devPanel->gameObject().SetName("DevPanel");
+  Place(devPanel, {1, 1}, {1, 1}, {-48, -190});
+  Text* zoomLabel = DefaultControls::CreateText(&devPanel->transform(), "", 36, Color::white());
+  zoomLabel->raycastTarget = false;
+  zoomLabel->alignH = TextAlignH::left;
+  Place(zoomLabel, {0, 1}, {0, 1}, {30, -24})->SetSizeDelta({560, 56});
+  ScreenLayout::Localize(zoomLabel, "Editor/Dev/Zoom");
+  Slider* zoom = DefaultControls::CreateSlider(&devPanel->transform(), {560, 80});
+  zoom->gameObject().SetName("DevZoom");
+  Place(zoom, {0, 1}, {0, 1}, {30, -90});
+  zoom->SetMinValue(DevZoomSlider::MIN_SIZE);
+  zoom->SetMaxValue(DevZoomSlider::MAX_SIZE);
+  auto* zoomer = zoom->gameObject().AddComponent<DevZoomSlider>();
+  zoomer->slider = zoom;
+  zoom->onValueChanged += [z = Ref<DevZoomSlider>(zoomer)](float v) { if (z) z->OnValueChanged(v); };
+  Toggle* hideUi = DefaultControls::CreateToggle(&devPanel->transform(), "", {560, 100});
+  hideUi->gameObject().SetName("DevHideUI");
+  Place(hideUi, {0, 1}, {0, 1}, {30, -200});
+  for (Transform* c : hideUi->transform().children())
+    if (auto* t = c->gameObject().GetComponent<Text>()) ScreenLayout::Localize(t, "Editor/Dev/HideUI");
+  hideUi->SetIsOnWithoutNotify(DeveloperMode::hideUI);
+  auto* hider = hideUi->gameObject().AddComponent<DevUIToggle>();
+  hideUi->onValueChanged += [h = Ref<DevUIToggle>(hider)](bool v) { if (h) h->OnValueChanged(v); };
+  // Woken with its panel and label known: it hides them and itself until the editor shows it.
+  dev->gameObject().SetActive(false);
+  auto* devButton = dev->gameObject().AddComponent<DevButton>();
+  devButton->devPanel = &devPanel->gameObject();
+  devButton->buttonText = devLabel;
+  dev->gameObject().SetActive(true);
+  dev->onClick += [d = Ref<DevButton>(devButton)] { if (d) d->Click(); };
+
   // The offer to bring back unsaved work after a run that ended without saving.
   ui::Image* offer = DefaultControls::CreatePanel(&content->transform(), {900, 420});
   offer->gameObject().SetName("Restore");
@@ -378,6 +467,7 @@ void EditorScene::Build(Scene&) {
   controller->background = background;
   controller->objectsToControl.emplace_back(gridObject);
   controller->objectsToControl.emplace_back(editorObject);
+  controller->devButton = &dev->gameObject();
 
   Ref<InSceneBuilder> c(controller);
   Ref<LevelEditor> ed(editor);

@@ -9,12 +9,15 @@
 #include "level/BlockType.h"
 
 namespace engine {
+class GameObject;
 class LineRenderer;
 class Scene;
 }
 namespace engine::ui {
+class CanvasGroup;
 class Image;
 class LocalizedText;
+class Slider;
 class Text;
 }  // namespace engine::ui
 
@@ -87,6 +90,41 @@ class GridLines : public engine::Behaviour {
  private:
   engine::Subscription _onNew;
   engine::Subscription _onChange;
+};
+
+// The developer panel's zoom: the view's half height in world units.
+class DevZoomSlider : public engine::Behaviour {
+ public:
+  static constexpr float MIN_SIZE = 4, MAX_SIZE = 40;
+  engine::Ref<engine::ui::Slider> slider;
+  void OnValueChanged(float value);
+  void OnEnable() override;  // starts from the view as it is
+};
+
+// Hides the interface for clean pictures of the level; the developer panel stays.
+class DevUIToggle : public engine::Behaviour {
+ public:
+  void OnValueChanged(bool value);
+};
+
+// Opens and closes the developer panel. Hidden unless something shows it (a developer build).
+class DevButton : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> devPanel;
+  engine::Ref<engine::ui::Text> buttonText;
+  void Awake() override;
+  void Click();
+};
+
+// The part of the editor's interface that the developer switch hides.
+class HideWithDevUI : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::CanvasGroup> group;
+  void Awake() override;
+  void Apply(bool hide);
+
+ private:
+  engine::Subscription _onHide;
 };
 
 class EditorScene {

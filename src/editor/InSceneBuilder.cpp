@@ -20,6 +20,7 @@
 #include "level/TileData.h"
 #include "characters/MullooperController.h"
 #include "play/BubbleSpawnController.h"
+#include "platform/DeveloperMode.h"
 #include "play/CurrentLevel.h"
 #include "scenes/CameraManager.h"
 #include "scenes/SceneAssets.h"
@@ -154,6 +155,7 @@ Sequence InSceneBuilder::ShowCr() {
   instance = this;
   for (Ref<GameObject>& o : objectsToControl)
     if (GameObject* go = o.Get()) go->SetActive(true);
+  if (GameObject* dev = devButton.Get()) dev->SetActive(DeveloperMode::isDevMode);
   if (LevelGenerator* g = levelGenerator.Get()) {
     SequenceHandle built = g->BuildCurrentSection();
     co_await built;

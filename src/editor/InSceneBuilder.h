@@ -32,6 +32,7 @@ class InSceneBuilder : public InScene {
   engine::Ref<Background> background;
   engine::Ref<engine::GameObject> restorePanel;  // the offer to restore unsaved work
   std::vector<engine::Ref<engine::GameObject>> objectsToControl;
+  engine::Ref<engine::GameObject> devButton;  // shown in developer mode
 
   bool isTesting() const { return _isTesting; }
   // Shown, its level built and the screen uncovered.

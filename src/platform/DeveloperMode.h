@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 
-// Development flags. Nothing in the game sets isDevMode; a developer build flips it by hand.
+// Development flags: `mulloop --developer` sets isDevMode for the run.
 class DeveloperMode {
  public:
   static inline bool isDevMode = false;
