@@ -17,6 +17,7 @@
 #include "level/BlockSpriteHandler.h"
 #include "level/DisableColliderOnSmall.h"
 #include "level/FourSlice.h"
+#include "level/HazardContrast.h"
 #include "level/IsEdgeBlock.h"
 #include "level/SBlock.h"
 #include "level/SimpleBlockPlacer.h"
@@ -265,6 +266,7 @@ void BlockTemplates::Deadly(GameObject& root) {
   placer->blobRenderer = Look(root, "deadly_blob", BlockArt::ORDER_HAZARD_OUTLINE - 1, "Blob");
   placer->outlineRenderer = Look(root, "deadly_outline", BlockArt::ORDER_HAZARD_OUTLINE, "Outline");
   placer->spriteRenderer = BlockArt::AddSprite(root, "Thorns", placer->singleSprites[0], BlockArt::ORDER_HAZARD);
+  HazardContrast::Add(*placer->spriteRenderer);
   placer->disableCollider = box;
   placer->blobRenderer->SetEnabled(false);
   // A thorny vine runs along each straight run of the mass's edge, through its thorn balls.
@@ -291,6 +293,7 @@ void BlockTemplates::SpikeEdges(GameObject& root) {
   auto* align = root.AddComponent<SpikeAlign>();
   align->outlineSpriteRenderer = Look(root, "spikes_normal_outline", BlockArt::ORDER_HAZARD_OUTLINE, "Outline");
   align->spriteRenderer = Look(root, "spikes_normal_1", BlockArt::ORDER_HAZARD);
+  HazardContrast::Add(*align->spriteRenderer);
   align->normalSprites = {BlockArt::Load("spikes_normal_1"), BlockArt::Load("spikes_normal_2")};
   align->cornerSprites = {BlockArt::Load("spikes_corner")};
   align->normalOutlineSprite = BlockArt::Load("spikes_normal_outline");
@@ -316,7 +319,8 @@ void BlockTemplates::ExpanderSpike(GameObject& root) {
   spike->AddComponent<engine::PolygonCollider2D>(std::vector<Vector2>{
       {-0.4f, 0.0f}, {0.4f, 0.0f}, {0.05f, EXPANDER_SPIKE_HEIGHT}, {-0.05f, EXPANDER_SPIKE_HEIGHT}});
   spike->AddComponent<DisableColliderOnSmall>();
-  BlockArt::AddSprite(*spike, "Sprite", BlockArt::Load("expander_spike", {0.5f, 0.0f}), BlockArt::ORDER_HAZARD);
+  HazardContrast::Add(
+      *BlockArt::AddSprite(*spike, "Sprite", BlockArt::Load("expander_spike", {0.5f, 0.0f}), BlockArt::ORDER_HAZARD));
 }
 
 void BlockTemplates::DeadlyTravel(GameObject& root) {
@@ -326,7 +330,7 @@ void BlockTemplates::DeadlyTravel(GameObject& root) {
   GameObject* body = Child(*crawler, "Body", BlockLayers::Deadly(), {}, BlockLayers::DEADLY_TAG);
   Kinematic(*body);
   body->AddComponent<engine::CircleCollider2D>(CRAWLER_RADIUS);
-  Look(*body, "saw", BlockArt::ORDER_HAZARD);
+  HazardContrast::Add(*Look(*body, "saw", BlockArt::ORDER_HAZARD));
 }
 
 void BlockTemplates::EnemyNormal(GameObject& root) {

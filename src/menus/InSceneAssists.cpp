@@ -41,7 +41,7 @@ Toggle* Switch(Transform* parent, const std::string& term, float y) {
 
 void InSceneAssists::Awake() {
   if (Canvas* c = canvas.Get()) c->SetEnabled(false);
-  for (Toggle* t : {slowMotion.Get(), longPreview.Get(), calmEffects.Get()})
+  for (Toggle* t : {slowMotion.Get(), longPreview.Get(), calmEffects.Get(), highContrast.Get()})
     if (t) _subscriptions.emplace_back(t->onValueChanged, [this](bool) { Changed(); });
   if (Button* b = textSize.Get()) _subscriptions.emplace_back(b->onClick, [this] { NextTextSize(); });
   _subscriptions.emplace_back(LocalizationManager::OnLocalizeEvent, [this] { Show(); });
@@ -79,6 +79,7 @@ void InSceneAssists::Show() {
   if (Toggle* t = slowMotion.Get()) t->SetIsOnWithoutNotify(a.slowMotion);
   if (Toggle* t = longPreview.Get()) t->SetIsOnWithoutNotify(a.longPreview);
   if (Toggle* t = calmEffects.Get()) t->SetIsOnWithoutNotify(a.calmEffects);
+  if (Toggle* t = highContrast.Get()) t->SetIsOnWithoutNotify(a.highContrast);
   if (Text* label = textSizeLabel.Get()) {
     std::string text = LocalizationManager::Translate("Assists/TextSize");
     if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(a.textSize));
@@ -92,6 +93,7 @@ void InSceneAssists::Changed() {
   if (Toggle* t = slowMotion.Get()) a.slowMotion = t->isOn();
   if (Toggle* t = longPreview.Get()) a.longPreview = t->isOn();
   if (Toggle* t = calmEffects.Get()) a.calmEffects = t->isOn();
+  if (Toggle* t = highContrast.Get()) a.highContrast = t->isOn();
   Assists::Store(a);
 }
 
@@ -115,6 +117,7 @@ void InSceneAssists::Build(Scene&) {
   page->slowMotion = Switch(content, "Assists/SlowMotion", y);
   page->longPreview = Switch(content, "Assists/LongPreview", y -= ROW_STEP);
   page->calmEffects = Switch(content, "Assists/CalmEffects", y -= ROW_STEP);
+  page->highContrast = Switch(content, "Assists/HighContrast", y -= ROW_STEP);
   Button* size = DefaultControls::CreateButton(content, "", {ROW_SIZE.x, 120});
   size->gameObject().SetName("TextSize");
   size->rectTransform()->SetAnchoredPosition({0, y -= ROW_STEP + 20});

@@ -26,6 +26,7 @@ class InSceneAssists : public InScene {
   engine::Ref<engine::ui::Toggle> slowMotion;
   engine::Ref<engine::ui::Toggle> longPreview;
   engine::Ref<engine::ui::Toggle> calmEffects;
+  engine::Ref<engine::ui::Toggle> highContrast;
   engine::Ref<engine::ui::Button> textSize;
   engine::Ref<engine::ui::Text> textSizeLabel;
 

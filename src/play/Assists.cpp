@@ -26,6 +26,7 @@ void Assists::Load() {
   s.longPreview = StoredSettings::GetInt(LONG_PREVIEW_KEY, 0) == 1;
   s.calmEffects = StoredSettings::GetInt(CALM_EFFECTS_KEY, 0) == 1;
   s.textSize = StoredSettings::GetInt(TEXT_SIZE_KEY, 100);
+  s.highContrast = StoredSettings::GetInt(HIGH_CONTRAST_KEY, 0) == 1;
   Set(s);
 }
 
@@ -35,6 +36,7 @@ void Assists::Store(const AssistSettings& settings) {
   StoredSettings::SetInt(LONG_PREVIEW_KEY, settings.longPreview ? 1 : 0);
   StoredSettings::SetInt(CALM_EFFECTS_KEY, settings.calmEffects ? 1 : 0);
   StoredSettings::SetInt(TEXT_SIZE_KEY, settings.textSize);
+  StoredSettings::SetInt(HIGH_CONTRAST_KEY, settings.highContrast ? 1 : 0);
   Set(settings);
 }
 
@@ -42,7 +44,8 @@ std::string Assists::ToJson(const AssistSettings& s) {
   nlohmann::ordered_json j = {{"slowMotion", s.slowMotion},
                               {"longPreview", s.longPreview},
                               {"calmEffects", s.calmEffects},
-                              {"textSize", s.textSize}};
+                              {"textSize", s.textSize},
+                              {"highContrast", s.highContrast}};
   return j.dump();
 }
 
@@ -56,7 +59,8 @@ std::optional<AssistSettings> Assists::FromJson(const std::string& text) {
     out = j[key].get<bool>();
     return true;
   };
-  if (!flag("slowMotion", s.slowMotion) || !flag("longPreview", s.longPreview) || !flag("calmEffects", s.calmEffects))
+  if (!flag("slowMotion", s.slowMotion) || !flag("longPreview", s.longPreview) || !flag("calmEffects", s.calmEffects) ||
+      !flag("highContrast", s.highContrast))
     return std::nullopt;
   if (j.contains("textSize")) {
     if (!j["textSize"].is_number_integer() || !ValidTextSize(j["textSize"].get<int>())) return std::nullopt;

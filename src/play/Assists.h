@@ -5,7 +5,8 @@
 #include "engine/core/Event.h"
 
 // Help for players who need it, all off by default and kept in the stored settings: stronger
-// slow motion while aiming, a longer path preview, calmer shakes and flashes, larger UI texts.
+// slow motion while aiming, a longer path preview, calmer shakes and flashes, larger UI texts,
+// outlined hazards.
 // None touches the physics: the slow motion only stretches game time (the
 // physics step stays the one slow motion always uses), the preview only draws further.
 // A recorded level keeps the assists it was played with and replays with them.
@@ -14,6 +15,7 @@ struct AssistSettings {
   bool longPreview = false;
   bool calmEffects = false;
   int textSize = 100;  // percent, one of Assists::TEXT_SIZES
+  bool highContrast = false;  // hazards outlined
 
   bool anyOn() const { return *this != AssistSettings{}; }
   bool operator==(const AssistSettings&) const = default;
@@ -26,6 +28,7 @@ class Assists {
   static constexpr const char* LONG_PREVIEW_KEY = "assistLongPreview";
   static constexpr const char* CALM_EFFECTS_KEY = "assistCalmEffects";
   static constexpr const char* TEXT_SIZE_KEY = "textSize";
+  static constexpr const char* HIGH_CONTRAST_KEY = "assistHighContrast";
 
   // The aiming slow motion's time scale is multiplied by this (0.25 becomes 0.1).
   static constexpr float SLOW_MOTION_FACTOR = 0.4f;

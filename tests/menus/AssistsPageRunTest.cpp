@@ -99,13 +99,15 @@ TEST(AssistsPageRunTest, ThePointerKeysAndPadSetTheAssistsAndTheyAreStored) {
   EXPECT_FLOAT_EQ(ui::Text::sizeScale, 1.25f);
   EXPECT_EQ(StoredSettings::GetInt(Assists::TEXT_SIZE_KEY), 125);
 
-  // The pad: up to the calmer effects, A turns them on, B leads back to the settings page.
+  // The pad: up to the high contrast, A turns it on, B leads back to the settings page.
   s.PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP);
   s.Frames(2);
-  ASSERT_EQ(selected(), "Assists/CalmEffects");
+  ASSERT_EQ(selected(), "Assists/HighContrast");
   s.PadButton(SDL_CONTROLLER_BUTTON_A);
   s.Frames(2);
-  EXPECT_TRUE(Assists::current().calmEffects);
+  EXPECT_TRUE(Assists::current().highContrast);
+  EXPECT_EQ(StoredSettings::GetInt(Assists::HIGH_CONTRAST_KEY), 1);
+  EXPECT_FALSE(Assists::current().calmEffects);
   if (const char* shot = std::getenv("MULLOOP_ASSISTS_SHOT")) Graphics::SaveScreenshot(shot);
   s.PadButton(SDL_CONTROLLER_BUTTON_B);
   ASSERT_TRUE(s.WaitForScene("Menu"));

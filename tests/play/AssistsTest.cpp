@@ -42,7 +42,7 @@ class AssistsTest : public EngineTest {
 TEST_F(AssistsTest, AllAreOffUntilStoredAndReadBackAtTheNextStart) {
   Assists::Load();
   EXPECT_FALSE(Assists::current().anyOn());
-  AssistSettings on{true, true, true, 150};
+  AssistSettings on{true, true, true, 150, true};
   Assists::Store(on);
   Assists::Set({});
   Assists::Load();
