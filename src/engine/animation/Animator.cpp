@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -151,7 +152,14 @@ void Animator::OnDestroy() {
 }
 
 void Animator::UpdateAll() {
-  std::vector<Ref<Animator>> snapshot(g_animators.begin(), g_animators.end());
+  // As the list was at the start (an update may add or remove animators); the buffer is kept.
+  static std::vector<Ref<Animator>> kept;
+  static bool inUse = false;
+  std::vector<Ref<Animator>> nested;
+  std::vector<Ref<Animator>>& snapshot = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  snapshot.assign(g_animators.begin(), g_animators.end());
   for (auto& ref : snapshot) {
     Animator* a = ref.Get();
     if (!a || !a->_registered || !a->isActiveAndEnabled() || a->isDestroyPending()) continue;
@@ -164,6 +172,8 @@ void Animator::UpdateAll() {
     }
     a->Advance(dt);
   }
+  snapshot.clear();
+  if (outer) inUse = false;
 }
 
 // --- Parameters ----------------------------------------------------------------------------------
@@ -254,25 +264,32 @@ void Animator::CrossFade(const std::string& state, float seconds, float offset) 
   StartTransition(i, seconds, offset);
 }
 
-std::vector<Animator::Motion> Animator::Motions(int state) const {
-  std::vector<Motion> out;
+Animator::Motions2 Animator::Motions(int state) const {
+  Motions2 out;
   if (!_controller || state < 0) return out;
   const AnimatorState& s = _controller->states()[static_cast<size_t>(state)];
   if (!s.isBlend()) {
-    if (s.clip) out.push_back({s.clip.get(), 1});
+    if (s.clip) out.Add({s.clip.get(), 1});
     return out;
   }
   const auto& m = s.blendMotions;
+  if (m.empty()) return out;
   int p = _controller->FindParameter(s.blendParameter);
   float v = p >= 0 ? _floats[static_cast<size_t>(p)] : 0.0f;
-  if (m.size() == 1 || v <= m.front().threshold) return {{m.front().clip.get(), 1}};
-  if (v >= m.back().threshold) return {{m.back().clip.get(), 1}};
+  if (m.size() == 1 || v <= m.front().threshold) {
+    out.Add({m.front().clip.get(), 1});
+    return out;
+  }
+  if (v >= m.back().threshold) {
+    out.Add({m.back().clip.get(), 1});
+    return out;
+  }
   for (size_t i = 0; i + 1 < m.size(); ++i) {
     if (v > m[i + 1].threshold) continue;
     float span = m[i + 1].threshold - m[i].threshold;
     float f = span > 0 ? (v - m[i].threshold) / span : 1.0f;
-    out.push_back({m[i].clip.get(), 1 - f});
-    out.push_back({m[i + 1].clip.get(), f});
+    out.Add({m[i].clip.get(), 1 - f});
+    out.Add({m[i + 1].clip.get(), f});
     break;
   }
   return out;
@@ -504,16 +521,21 @@ void Animator::Sample() {
   if (!_bound) Bind();
   size_t n = _slots.size();
   if (n == 0) return;
-  std::vector<double> sum(n, 0), weight(n, 0), intWeight(n, -1);
-  std::vector<int> intValue(n, 0);
+  std::vector<double>& sum = _sampleSum;
+  std::vector<double>& weight = _sampleWeight;
+  std::vector<double>& intWeight = _sampleIntWeight;
+  std::vector<int>& intValue = _sampleIntValue;
+  sum.assign(n, 0);
+  weight.assign(n, 0);
+  intWeight.assign(n, -1);
+  intValue.assign(n, 0);
   double f = _inTransition && _transitionDuration > 0 ? std::clamp(_transitionElapsed / _transitionDuration, 0.0, 1.0) : 0;
   struct Contribution {
     const Playhead* p;
     double w;
   };
-  std::vector<Contribution> heads{{&_current, _inTransition ? 1 - f : 1}};
-  if (_inTransition) heads.push_back({&_next, f});
-  for (const Contribution& h : heads) {
+  const Contribution heads[2] = {{&_current, _inTransition ? 1 - f : 1}, {&_next, f}};
+  for (const Contribution& h : std::span(heads, _inTransition ? 2 : 1)) {
     if (h.p->state < 0) continue;
     const AnimatorState& s = _controller->states()[static_cast<size_t>(h.p->state)];
     for (const Motion& m : Motions(h.p->state)) {

@@ -138,12 +138,22 @@ class Animator : public Component {
     const AnimationClip* clip;
     float weight;
   };
+  // A state's clips as they play now: one, or the two a blend is between (no heap).
+  struct Motions2 {
+    Motion items[2];
+    size_t count = 0;
+    const Motion* begin() const { return items; }
+    const Motion* end() const { return items + count; }
+    bool empty() const { return count == 0; }
+    const Motion& front() const { return items[0]; }
+    void Add(Motion m) { items[count++] = m; }
+  };
 
   void ResetState();
   void Bind();
   int SlotFor(const std::string& path, const std::string& property, bool isInt);
   int ParameterIndex(const std::string& name, AnimatorParameterType a, AnimatorParameterType b, bool warn) const;
-  std::vector<Motion> Motions(int state) const;
+  Motions2 Motions(int state) const;
   double StateLength(int state) const;
   bool StateLoops(int state) const;
   void Step(Playhead& p, double dt, std::vector<PendingEvent>& events);
@@ -168,6 +178,9 @@ class Animator : public Component {
 
   bool _bound = false;
   std::vector<Slot> _slots;
+  // Sample's sums per slot, kept so that sampling allocates nothing.
+  std::vector<double> _sampleSum, _sampleWeight, _sampleIntWeight;
+  std::vector<int> _sampleIntValue;
   std::unordered_map<const AnimationClip*, std::vector<int>> _floatTrackSlots, _intTrackSlots;
   std::vector<std::vector<char>> _stateAnimates;  // per state, per slot
   std::unordered_map<std::string, std::function<void(float)>> _floatSetters;

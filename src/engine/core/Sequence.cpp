@@ -159,25 +159,45 @@ SequenceHandle SequenceScheduler::Start(Behaviour* owner, Sequence sequence) {
   return SequenceHandle(Launch(owner, h));
 }
 
+namespace {
+// Calls visit on each task as the list was when it started (a task run may add or end others);
+// the copy's buffer is kept from frame to frame, a nested walk takes its own.
+template <typename F>
+void ForEachTaskAsOfNow(F&& visit) {
+  static std::vector<std::shared_ptr<SequenceTask>> kept;
+  static int depth = 0;
+  std::vector<std::shared_ptr<SequenceTask>> nested;
+  std::vector<std::shared_ptr<SequenceTask>>& tasks = depth == 0 ? kept : nested;
+  ++depth;
+  tasks.assign(g_tasks.begin(), g_tasks.end());
+  for (auto& t : tasks) visit(t);
+  tasks.clear();  // lets ended tasks go
+  --depth;
+}
+}  // namespace
+
 void SequenceScheduler::StopAll(const Behaviour* owner) {
-  for (auto& t : std::vector(g_tasks))
+  ForEachTaskAsOfNow([&](const std::shared_ptr<SequenceTask>& t) {
     if (t->owner == owner) Cancel(*t);
+  });
 }
 
 void SequenceScheduler::Stop(const SequenceHandle& handle) { handle.Stop(); }
 
 void SequenceScheduler::RunFrame() {
-  for (auto& t : std::vector(g_tasks))
+  ForEachTaskAsOfNow([](const std::shared_ptr<SequenceTask>& t) {
     if (!t->done && !t->running && t->wait != WaitKind::physicsStep && Ready(*t)) Resume(*t);
+  });
   Prune();
 }
 
 void SequenceScheduler::RunAfterPhysicsStep() {
   ++g_physicsSteps;
-  for (auto& t : std::vector(g_tasks))
+  ForEachTaskAsOfNow([](const std::shared_ptr<SequenceTask>& t) {
     if (!t->done && !t->running && t->wait == WaitKind::physicsStep && g_physicsSteps > t->waitSetStep &&
         !(t->owner && t->owner->isDestroyPending()))
       Resume(*t);
+  });
   Prune();
 }
 
