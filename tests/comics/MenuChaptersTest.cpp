@@ -143,6 +143,17 @@ TEST_P(ComicSecretTest, TheSecretPictureChangesWithTheLastLevelOfWorldFive) {
   auto* secret = g->GetComponent<ComicSecret>();
   ASSERT_NE(secret, nullptr);
   EXPECT_EQ(secret->image->sprite, SpriteCache::Load(GetParam().picture));
+  if (GetParam().lastLevelOfWorldFiveDone) return;
+  // Finished while the menu is up, it shows the next time the page is turned to.
+  ProgressLoaderSaver::CompleteLevel({5, 15}, run, false);
+  auto* placer = FindComponent<ScrollWheelTilePlacer>("Menu");
+  auto* pager = FindComponent<SwipeMenus>("Menu");
+  placer->ScrollToTile(2);
+  ASSERT_TRUE(RunUntil([&] { return pager->state() == SwipeMenus::State::relaxed && placer->GetCurrentTile() == 2; }, 300));
+  placer->ScrollToTile(0);
+  ASSERT_TRUE(RunUntil([&] { return pager->state() == SwipeMenus::State::relaxed && placer->GetCurrentTile() == 0; }, 300));
+  Frames(30);
+  EXPECT_EQ(secret->image->sprite, SpriteCache::Load("Comics/secret_complete"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, ComicSecretTest,
