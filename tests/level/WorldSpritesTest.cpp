@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -183,7 +186,7 @@ TEST_F(WorldSpritesTest, TheGroundDisplayCoversExactlyTheCamerasView) {
   EXPECT_NEAR(ground->transform().position().y, -2, 1e-4f);
 }
 
-TEST(WorldSpritesGameTest, EachWorldsLevelShowsItsOwnPatternOverItsSky) {
+TEST(WorldSpritesGameTest, EachWorldsLevelShowsItsOwnPatternOverItsOwnSky) {
   for (int world : {1, 2, 3}) {
     SCOPED_TRACE(world);
     GameDriver game(540, 960, LevelInfo{world, 0});
@@ -194,5 +197,25 @@ TEST(WorldSpritesGameTest, EachWorldsLevelShowsItsOwnPatternOverItsSky) {
     ASSERT_NE(ColorManager::instance, nullptr);
     EXPECT_EQ(r->sprite, ColorManager::instance->GetSprite("backdrop", world));
     EXPECT_NE(r->sprite, ColorManager::instance->GetSprite("backdrop", world == 1 ? 2 : 1));
+
+    // The sky's top is the world's own background colour, and no other world's.
+    engine::Image shot = engine::Graphics::RenderToImage();
+    ASSERT_FALSE(shot.empty());
+    auto count = [&](engine::Color c) {
+      engine::Color32 want = engine::Color32::From(c);
+      int n = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+          engine::Color32 p = shot.GetPixel(x, y);
+          if (std::abs(p.r - want.r) <= 4 && std::abs(p.g - want.g) <= 4 && std::abs(p.b - want.b) <= 4) ++n;
+        }
+      return n;
+    };
+    const int total = shot.width() * shot.height();
+    const int own = count(ColorManager::instance->GetColor("background", world));
+    EXPECT_GT(own, total / 200);
+    // (The goal's hole is drawn near world 1's sky, so a few such pixels are everywhere.)
+    for (int other : {1, 2, 3})
+      if (other != world) EXPECT_LT(count(ColorManager::instance->GetColor("background", other)), own / 10) << other;
   }
 }
