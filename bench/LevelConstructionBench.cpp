@@ -133,7 +133,7 @@ void BM_BuildAndRemoveGeneratedLevel(benchmark::State& state) {
   ReportFrames(state, "remove", remove);
   state.counters["newClones"] = static_cast<double>(SimplePool::totalCloneCount() - clonesAfterWarmUp);
 }
-BENCHMARK(BM_BuildAndRemoveGeneratedLevel)->Arg(2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndRemoveGeneratedLevel)->Arg(250)->Arg(2400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Story-like play: each level is built while the previous one is removed beside it.
 void BM_MoveFromLevelToLevel(benchmark::State& state) {
