@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "menus/InSceneMenu.h"
 #include "menus/LanguageButtonSpawner.h"
 #include "menus/PanelParts.h"
 #include "menus/PrivacyPolicyButton.h"
@@ -42,11 +43,23 @@ void SettingsPanel::Awake() {
     _subscriptions.emplace_back(t->onValueChanged, [this](bool on) { HandleHapticToggle(on); });
   if (Toggle* t = timerToggle.Get())
     _subscriptions.emplace_back(t->onValueChanged, [this](bool on) { HandleTimerToggle(on); });
+  // The menu stays loaded under a level: what the pause changed meanwhile must show on its page.
+  _subscriptions.emplace_back(InSceneMenu::OnSetVisible, [this] {
+    if (isActiveAndEnabled()) ShowStoredValues();
+  });
 }
 
 void SettingsPanel::OnDestroy() { _subscriptions.clear(); }
 
 void SettingsPanel::OnEnable() {
+  ShowStoredValues();
+  if (Button* play = playButton.Get())
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&play->gameObject());
+  if (Button* back = backButton.Get())
+    back->SetInteractable(ProgressLoaderSaver::GetLevelProgress(LevelInfo(1, 0))->levelStats.isCompleted);
+}
+
+void SettingsPanel::ShowStoredValues() {
   // The stored values, shown without counting as changes.
   if (Slider* s = musicSlider.Get()) {
     s->SetInteractable(true);
@@ -63,10 +76,6 @@ void SettingsPanel::OnEnable() {
   if (Toggle* t = timerToggle.Get())
     t->SetIsOnWithoutNotify(StoredSettings::GetInt(SettingsKeys::TIMER, SettingsKeys::TIMER_DEFAULT) == 1);
   ShowMuteIcons();
-  if (Button* play = playButton.Get())
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&play->gameObject());
-  if (Button* back = backButton.Get())
-    back->SetInteractable(ProgressLoaderSaver::GetLevelProgress(LevelInfo(1, 0))->levelStats.isCompleted);
 }
 
 void SettingsPanel::HandleMusicSlider(float value) {

@@ -67,6 +67,7 @@ class SettingsPanel : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  void ShowStoredValues();
   void Mute(engine::ui::Slider* slider, float& saved);
   void ShowMuteIcons();
 

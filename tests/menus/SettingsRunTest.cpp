@@ -31,6 +31,13 @@ GameObject* FindIn(GameObject& g, const std::string& name) {
     if (GameObject* found = FindIn(c->gameObject(), name)) return found;
   return nullptr;
 }
+GameObject* InScene(const std::string& scene, const std::string& name) {
+  Scene* s = SceneManager::GetSceneByName(scene);
+  if (!s) return nullptr;
+  for (GameObject* root : s->GetRootGameObjects())
+    if (GameObject* g = FindIn(*root, name)) return g;
+  return nullptr;
+}
 GameObject* InPause(const std::string& name) {
   Scene* s = SceneManager::GetSceneByName("Settings");
   if (!s) return nullptr;
@@ -119,6 +126,37 @@ TEST(SettingsRunTest, EverySettingChangedInThePauseIsKeptForTheNextStart) {
   EXPECT_TRUE(InPause("Save slot 2")->GetComponent<SaveFileButton>()->isSelected());
   EXPECT_FALSE(InPause("Save slot 1")->GetComponent<SaveFileButton>()->isSelected());
   EXPECT_EQ(InPause("Pause/Resume")->GetComponentInChildren<ui::Text>()->text(), "Weiter");
+}
+
+// The main menu was built before the level: back from the pause, its settings page shows what
+// the player just changed there, not what was stored when the menu first appeared.
+TEST(SettingsRunTest, TheMenuSettingsPageShowsWhatThePauseChanged) {
+  RunSession s;
+  IntoTheLevel(s);
+  s.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(Paused(s));
+  SDL_FPoint slider = Across("Settings/Music slider", 0.3f);
+  s.ClickAt(slider.x, slider.y);
+  float music = InPause("Settings/Music slider")->GetComponent<ui::Slider>()->value();
+  ASSERT_GT(music, 0);
+  ASSERT_LT(music, 100);
+  ASSERT_TRUE(s.Click("Settings/Effects mute", "Settings"));
+  for (const char* toggle : TOGGLES) {
+    SDL_FPoint at = Across(toggle, 0.1f);
+    s.ClickAt(at.x, at.y);
+    ASSERT_TRUE(InPause(toggle)->GetComponent<ui::Toggle>()->isOn()) << toggle;
+  }
+  ASSERT_TRUE(s.Click("Pause/ToMenu", "Settings"));
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  GameObject* musicSlider = InScene("Menu", "Settings/Music slider");
+  ASSERT_NE(musicSlider, nullptr);
+  EXPECT_FLOAT_EQ(musicSlider->GetComponent<ui::Slider>()->value(), music);
+  EXPECT_FLOAT_EQ(InScene("Menu", "Settings/Effects slider")->GetComponent<ui::Slider>()->value(), 0);
+  for (const char* toggle : TOGGLES) {
+    GameObject* t = InScene("Menu", toggle);
+    ASSERT_NE(t, nullptr) << toggle;
+    EXPECT_TRUE(t->GetComponent<ui::Toggle>()->isOn()) << toggle;
+  }
 }
 
 }  // namespace
