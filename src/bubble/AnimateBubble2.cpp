@@ -84,9 +84,9 @@ void AnimateBubble2::Launch(Vector2 impulse) {
   InAir();
   if (GameObject* blink = _currentBlink.Get()) SimplePool::Despawn(blink);
   _currentBlink.Reset();
-  Tween::Complete(&transform());
-  Tween::PunchScale(transform(), Vector3(jumpSquashAmountX, jumpSquashAmountY, 0), jumpSquashDuration, PUNCH_VIBRATO,
-                    PUNCH_ELASTICITY);
+  _scaleTween.Complete();
+  _scaleTween = Tween::PunchScale(transform(), Vector3(jumpSquashAmountX, jumpSquashAmountY, 0), jumpSquashDuration,
+                                  PUNCH_VIBRATO, PUNCH_ELASTICITY);
   if (jumpIndicator && Bubble::instance) {
     Vector2 to = Bubble::instance->position() - impulse;
     Tween::Move(*jumpIndicator, Vector3(to.x, to.y, 0), INDICATOR_SHOT_TIME);
@@ -102,10 +102,10 @@ void AnimateBubble2::Land() {
 }
 
 void AnimateBubble2::Squash(Vector2 normal, float duration) {
-  Tween::Complete(&transform());
+  _scaleTween.Complete();
   float d = Bubble::instance ? std::fabs(Vector2::Dot(Bubble::instance->velocityBeforeCollision(), normal)) : 0;
-  Tween::PunchScale(transform(), Vector3(d * landSquashAmountX, d * landSquashAmountY, 0), duration, PUNCH_VIBRATO,
-                    PUNCH_ELASTICITY);
+  _scaleTween = Tween::PunchScale(transform(), Vector3(d * landSquashAmountX, d * landSquashAmountY, 0), duration,
+                                  PUNCH_VIBRATO, PUNCH_ELASTICITY);
 }
 
 void AnimateBubble2::Bounce(Vector2 normal) {
@@ -129,7 +129,7 @@ void AnimateBubble2::AfterMove() {
     Vector2 v = b->rb() ? b->rb()->velocity() : Vector2();
     float speed = v.magnitude();
     if (speed > 0) transform().SetUp(v * (1 / speed));
-    if (!Tween::IsTweening(&transform()))
+    if (!_scaleTween.IsActive())
       target = Vector3(1 + speed * airVelocityStretchX, 1 + speed * airVelocityStretchY, 1);
   }
   transform().SetLocalScale(Vector3::Lerp(transform().localScale(), target * _breatheScale, SCALE_LERP));

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class GameObject;
@@ -68,6 +69,7 @@ class AnimateBubble2 : public engine::Behaviour {
   float _breatheScale = 1;
   bool _bounceFrame = false;
   engine::Ref<engine::GameObject> _currentBlink;
+  engine::Tween _scaleTween;  // the running squash or stretch punch, if any
   engine::Subscription _onSpawn, _onHide, _onShot, _onUnattach, _onEndAir, _onHitWall, _onAttach, _onAfterMove,
       _onBounce, _onRegain, _onUseAll, _onSlomo;
 };

@@ -14,6 +14,8 @@ void WorldDependentAnimation::LateUpdate() {
   if (!_spriteRenderer || world < 0 || static_cast<size_t>(world) >= spriteSheets.size()) return;
   const engine::SpritePtr& current = _spriteRenderer->sprite;
   if (!current) return;
+  // Names are compared only when the picture or the world changed since the last frame.
+  if (current.get() == _lastShown && world == _lastWorld) return;
   engine::SpritePtr found;
   for (const engine::SpritePtr& s : spriteSheets[static_cast<size_t>(world)].sprites)
     if (s && s->name() == current->name()) {
@@ -21,4 +23,6 @@ void WorldDependentAnimation::LateUpdate() {
       break;
     }
   _spriteRenderer->sprite = found;
+  _lastShown = found.get();
+  _lastWorld = world;
 }

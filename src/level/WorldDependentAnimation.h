@@ -24,4 +24,6 @@ class WorldDependentAnimation : public engine::Behaviour {
 
  private:
   engine::SpriteRenderer* _spriteRenderer = nullptr;  // its own, else its first child's
+  const engine::Sprite* _lastShown = nullptr;         // what it put there last, for which world
+  int _lastWorld = -1;
 };
