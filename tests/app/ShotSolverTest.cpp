@@ -37,6 +37,21 @@ TEST(LevelDistanceTest, WalksOpenCellsAroundWallsAndCountsLocksDear) {
   for (const Case& c : cases) EXPECT_EQ(distance.At(field, c.at), c.expected) << c.at.x << "," << c.at.y;
 }
 
+// A turning block in a thorn divider is the way through it: the bubble stuck under it is swung on top.
+TEST(LevelDistanceTest, ATurningBlockLeadsThroughTheWallItSitsIn) {
+  auto blueprint = LevelMap::MakeBlueprint({
+      "#####",
+      "#...#",
+      "#XRX#",
+      "#...#",
+      "#####",
+  });
+  LevelDistance distance(*blueprint, {0, 0});
+  std::vector<int> field = distance.From({{2.5f, 3.5f}});
+  EXPECT_EQ(distance.At(field, {2.5f, 1.5f}), 8 + 2);
+  EXPECT_EQ(distance.At(field, {1.5f, 2.5f}), LevelDistance::UNREACHABLE);  // the thorns stay shut
+}
+
 class ShotSolverTest : public ReplayGameTest {
  protected:
   ShotSolver::Options Small(bool allGems) const {

@@ -161,6 +161,23 @@ TEST_F(InSceneLevelTest, TheFinaleFollowsTheLastRegularWorldOfTheBuild) {
   EXPECT_EQ(CurrentLevel::playType, PlayType::story);
 }
 
+// Before the closing levels are packaged the story ends on its last level, as at the slice's end.
+TEST_F(InSceneLevelTest, TheLastStoryLevelEndsTheStoryWhenThereIsNoEnding) {
+  registry.reset();
+  registry = std::make_unique<LevelRegistry>();
+  registry->AddWorld(1, 3);
+  registry->AddWorld(5, 16);
+  CurrentLevel::SetLevelSlice(LevelSlice{{1, 2, 3, 4, 5, 6}, 20});
+  ShowLevel({5, 15}, PlayType::story);
+  const int startsBefore = starts;
+  WinZone::OnWinLevel.Raise();
+  play->h.Frames(180);
+  EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(5, 15));
+  EXPECT_EQ(transitions, 0);
+  EXPECT_EQ(starts, startsBefore);
+  EXPECT_FALSE(level->isWinning());
+}
+
 TEST_F(InSceneLevelTest, AReplayWinWaitsForTheCompletionSceneWhoseNextButtonReturnsToTheStory) {
   ShowLevel({1, 0}, PlayType::replay);
   WinZone::OnWinLevel.Raise();

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int OPEN_COST = 2;     // per straight step; diagonals cost 3
 constexpr int LOCKED_COST = 8;   // a lock opens once its key is taken
+constexpr int TURNING_COST = 8;  // a turning block swings a bubble stuck to it round to its far side
 
 // What the bubble cannot be inside of. Pickups, characters, water and one-way ledges are open.
 int CostOf(BlockType type) {
@@ -33,6 +34,8 @@ int CostOf(BlockType type) {
     case BlockType::keyBlock:
     case BlockType::inverseLock:
       return LOCKED_COST;
+    case BlockType::rotatingBlock:
+      return TURNING_COST;
     default:
       return 0;
   }
