@@ -1,10 +1,13 @@
 #include "editor/Background.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "editor/LevelEditor.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
@@ -97,13 +100,41 @@ void BackgroundElement::FlipY() {
 
 // --- Background ---
 
-std::vector<BackgroundSetSO> Background::DefaultSets() {
-  // One shared set for now: plants, gems and clouds of the block art, faded behind the level.
+namespace {
+// Decorations are drawn larger than a block: 100 picture units make 2.5 cells.
+constexpr float DECORATION_PIXELS_PER_UNIT = 40;
+
+BackgroundSetSO LoadSet(std::initializer_list<const char*> names) {
   BackgroundSetSO set;
-  for (const char* name : {"ice_deco", "sticky_deco", "pinwheel_blades", "gem", "power", "key", "water",
-                           "current_arrows", "moving_arrow"})
-    if (SpritePtr s = BlockArt::Load(name)) set.sprites.push_back(s);
-  return {set};
+  SpriteLoadOptions options;
+  options.pixelsPerUnit = DECORATION_PIXELS_PER_UNIT;
+  for (const char* name : names)
+    if (SpritePtr s = SpriteCache::Load(std::string("Sprites/Decorations/") + name, options)) set.sprites.push_back(s);
+  return set;
+}
+}  // namespace
+
+std::vector<BackgroundSetSO> Background::DefaultSets() {
+  // Worlds without a theme of their own (and custom worlds) share a neutral sky of clouds and stars.
+  BackgroundSetSO sky = LoadSet({"garden/cloud", "garden/cloud_small", "space/star", "space/sparkle", "water/bubbles",
+                                 "garden/leaf", "ice/snowflake_small"});
+  std::vector<BackgroundSetSO> sets(12, sky);
+  sets[0] = LoadSet({"workshop/gear", "workshop/gear_small", "workshop/bolt", "workshop/nut", "workshop/plank",
+                     "workshop/wrench", "workshop/screw", "workshop/spring"});
+  sets[1] = LoadSet({"garden/leaf", "garden/sprig", "garden/daisy", "garden/tulip", "garden/cloud", "garden/cloud_small",
+                     "garden/butterfly", "garden/grass"});
+  sets[2] = LoadSet({"water/seaweed", "water/seaweed_short", "water/shell", "water/fish", "water/fish_small",
+                     "water/bubbles", "water/starfish", "water/coral"});
+  sets[3] = LoadSet({"ice/snowflake", "ice/snowflake_small", "ice/star", "ice/moon", "ice/icicles", "ice/pine",
+                     "ice/crystal"});
+  sets[4] = LoadSet({"forest/mushroom", "forest/toadstools", "forest/pine", "forest/fern", "forest/fireflies",
+                     "forest/acorn", "forest/stump"});
+  sets[5] = LoadSet({"space/planet", "space/ringed_planet", "space/comet", "space/star", "space/sparkle", "space/rocket",
+                     "space/asteroid"});
+  sets[6] = LoadSet({"home/window", "home/lamp", "home/frame", "home/plant", "home/cup", "home/books", "home/clock"});
+  sets[10] = LoadSet({"valentine/heart", "valentine/hearts", "valentine/rose", "valentine/letter", "valentine/bow",
+                      "valentine/arrow", "valentine/sparkle"});
+  return sets;
 }
 
 void Background::Awake() {
@@ -122,7 +153,7 @@ void Background::GenerateBackground(const std::shared_ptr<Blueprint>& blueprint)
   int world = currentWorld ? currentWorld() : CurrentLevel::levelInfo().worldNum;
   _currentBackgroundSetSo = nullptr;
   if (!backgroundSets.empty())
-    _currentBackgroundSetSo = world >= 0 && world < static_cast<int>(backgroundSets.size()) ? &backgroundSets[world] : &backgroundSets[0];
+    _currentBackgroundSetSo = world >= 0 && world < static_cast<int>(backgroundSets.size()) ? &backgroundSets[world] : &backgroundSets.back();
   std::size_t sprites = _currentBackgroundSetSo ? _currentBackgroundSetSo->sprites.size() : 0;
   std::size_t records = blueprint ? blueprint->backgroundElements.size() : 0;
   if (GameObject* d = defaultBackground.Get()) d->SetActive(sprites == 0 || records == 0);

@@ -56,7 +56,7 @@ class Background : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> defaultBackground;
   engine::Ref<engine::SpriteRenderer> colorBackground;
-  std::vector<BackgroundSetSO> backgroundSets;  // by world number; [0] for worlds beyond
+  std::vector<BackgroundSetSO> backgroundSets;  // by world number; the last for worlds beyond
   // The world whose set is used; the current level's world unless set.
   std::function<int()> currentWorld;
 
@@ -67,7 +67,7 @@ class Background : public engine::Behaviour {
   const BackgroundSetSO* GetCurrentBackgroundSet() const;
   const std::vector<engine::Ref<BackgroundElement>>& elements() const { return _backgroundElements; }
 
-  // The sets the game ships: world decorations drawn from the block art.
+  // The sets the game ships: a themed set per world, a neutral one for the rest (also the last).
   static std::vector<BackgroundSetSO> DefaultSets();
 
   void Awake() override;

@@ -73,6 +73,8 @@ SpritePtr EditorScene::KindSprite(BlockType kind) {
   return nullptr;
 }
 
+std::string EditorScene::KindTerm(BlockType kind) { return std::string("Editor/Kind/") + BlockTypes::Name(kind); }
+
 namespace {
 constexpr Color LIT = Color::FromRGB(0xFF7A59);
 constexpr Color UNLIT = Color::FromRGB(0xFFF8F0, 0.85f);
@@ -89,6 +91,23 @@ void ToolsManager::SetTool(LevelEditor::State state, BlockType blockType) {
 void ToolsButton::Awake() {
   _onTool = Subscription(LevelEditor::OnToolChange, [this] { Refresh(); });
   Refresh();
+}
+
+void ToolsButton::OnDisable() { SetPointed(false, false); }
+void ToolsButton::OnPointerEnter(ui::PointerEventData&) { SetPointed(true, _selected); }
+// A click selects the button too; that selection is the pointer's and leaves with it.
+void ToolsButton::OnPointerExit(ui::PointerEventData&) { SetPointed(false, _selected && !_selectedByPointer); }
+void ToolsButton::OnSelect(ui::BaseEventData&) {
+  _selectedByPointer = _hovered;
+  SetPointed(_hovered, true);
+}
+void ToolsButton::OnDeselect(ui::BaseEventData&) { SetPointed(_hovered, false); }
+
+void ToolsButton::SetPointed(bool hovered, bool selected) {
+  if (hovered == _hovered && selected == _selected) return;
+  _hovered = hovered;
+  _selected = selected;
+  OnPointed.Raise(this);
 }
 
 void ToolsButton::Click() {
@@ -119,6 +138,21 @@ void EditorStatus::Awake() {
   _onMessage = Subscription(LevelEditor::OnMessage, [this](const std::string& term) {
     if (LocalizedText* m = message.Get()) m->SetTerm(term);
   });
+  _onPointed = Subscription(ToolsButton::OnPointed, [this](ToolsButton* b) {
+    if (b->hovered()) _hovered = b;
+    else if (_hovered.Get() == b) _hovered = {};
+    if (b->selected()) _selected = b;
+    else if (_selected.Get() == b) _selected = {};
+    Refresh();
+  });
+}
+
+ToolsButton* EditorStatus::pointed() const {
+  // The pointer wins over the pad's selection; the erase buttons carry their own labels.
+  for (ToolsButton* b : {_hovered.Get(), _selected.Get()})
+    if (b && (b->hovered() || b->selected()) && b->gameObject().activeInHierarchy() && b->toolType == LevelEditor::State::block)
+      return b;
+  return nullptr;
 }
 
 void EditorStatus::Refresh() {
@@ -128,7 +162,10 @@ void EditorStatus::Refresh() {
   if (e->state() == LevelEditor::State::erase) term = "Editor/Tool/Erase";
   if (e->state() == LevelEditor::State::eraseWater) term = "Editor/Tool/EraseWater";
   if (e->state() == LevelEditor::State::background) term = "Editor/Tool/Background";
-  if (LocalizedText* t = tool.Get()) t->SetTerm(term);
+  if (LocalizedText* t = tool.Get()) {
+    if (ToolsButton* b = pointed()) t->SetTerm(EditorScene::KindTerm(b->blockType));
+    else t->SetTerm(term);
+  }
   if (ui::Image* k = kind.Get()) {
     bool block = e->state() == LevelEditor::State::block;
     k->sprite = block ? EditorScene::KindSprite(e->selectedBlockType()) : nullptr;

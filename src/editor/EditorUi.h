@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/EventHandlers.h"
 #include "level/BlockType.h"
 
 namespace engine {
@@ -27,8 +28,14 @@ class ToolsManager : public engine::Behaviour {
 };
 
 // One palette button: a tool, and for the block tool its kind. Lit while it is the current tool.
-class ToolsButton : public engine::Behaviour {
+// While the pointer rests on it or the pad's selection is on it, the status line names its kind.
+class ToolsButton : public engine::Behaviour,
+                    public engine::ui::IPointerEnterHandler,
+                    public engine::ui::IPointerExitHandler,
+                    public engine::ui::ISelectHandler,
+                    public engine::ui::IDeselectHandler {
  public:
+  static inline engine::Event<ToolsButton*> OnPointed;
   engine::Ref<ToolsManager> toolsManager;
   LevelEditor::State toolType = LevelEditor::State::block;
   BlockType blockType = BlockType::regular;
@@ -37,9 +44,18 @@ class ToolsButton : public engine::Behaviour {
   void Click();
   void Refresh();
   void Awake() override;
+  void OnDisable() override;
+  void OnPointerEnter(engine::ui::PointerEventData&) override;
+  void OnPointerExit(engine::ui::PointerEventData&) override;
+  void OnSelect(engine::ui::BaseEventData&) override;
+  void OnDeselect(engine::ui::BaseEventData&) override;
+  bool hovered() const { return _hovered; }
+  bool selected() const { return _selected; }
 
  private:
+  void SetPointed(bool hovered, bool selected);
   engine::Subscription _onTool;
+  bool _hovered = false, _selected = false, _selectedByPointer = false;
 };
 
 // Shows the placement angle by its own turn.
@@ -72,10 +88,14 @@ class EditorStatus : public engine::Behaviour {
   engine::Ref<engine::ui::Image> kind;
   void Awake() override;
   void Refresh();
+  // The palette button whose kind the status line names now, if any.
+  ToolsButton* pointed() const;
 
  private:
   engine::Subscription _onTool;
   engine::Subscription _onMessage;
+  engine::Subscription _onPointed;
+  engine::Ref<ToolsButton> _hovered, _selected;
 };
 
 // Cell lines over the level's area and a margin around it, redrawn as the level changes.
@@ -138,6 +158,7 @@ class EditorScene {
   static const PaletteEntry PALETTE[30];
   static const char* const GROUP_TERMS[6];
   static engine::SpritePtr KindSprite(BlockType kind);
+  static std::string KindTerm(BlockType kind);  // the kind's name for players
 
   static void Build(engine::Scene&);
 };

@@ -85,12 +85,13 @@ Camera* LevelEditor::Cam() const {
 }
 
 void LevelEditor::SetState(State newState) {
-  if (GameObject* p = toolsPanel.Get()) p->SetActive(false);
-  if (GameObject* p = backgroundPanel.Get()) p->SetActive(false);
+  // Only the panel that goes away is switched off: the other keeps what rests on its buttons.
+  GameObject* show = newState == State::background ? backgroundPanel.Get() : toolsPanel.Get();
+  GameObject* hide = newState == State::background ? toolsPanel.Get() : backgroundPanel.Get();
+  if (hide) hide->SetActive(false);
   if (BgHighlighter* h = bgHighlighter.Get()) h->SetElement(nullptr);
   _state = newState;
   if (DEBUG) Log(std::string("state: ") + StateName(newState), this);
-  GameObject* show = newState == State::background ? backgroundPanel.Get() : toolsPanel.Get();
   if (show) show->SetActive(true);
   if (newState == State::block) SetBlockType(_selectedBlockType);
   OnToolChange.Raise();

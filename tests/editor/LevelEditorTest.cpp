@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "bubble/Bubble.h"
@@ -20,6 +21,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/Text.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
 #include "level/BackgroundElementData.h"
@@ -31,6 +35,8 @@
 #include "level/LevelLoaderSaver.h"
 #include "level/LevelSection.h"
 #include "level/TileData.h"
+#include "level/WorldPalette.h"
+#include "platform/LocalizationManager.h"
 #include "characters/MullooperController.h"
 #include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
@@ -514,6 +520,103 @@ TEST_F(LevelEditorTest, ADesignerDrawsTestsWinsAndSavesALevel) {
 
 namespace {
 
+// The status line's tool text, found beside the palette.
+engine::ui::LocalizedText& StatusTool(EditorStatus** statusOut = nullptr) {
+  std::optional<GameDriver::Clickable> kind;
+  for (const GameDriver::Clickable& c : GameDriver::Clickables())
+    if (c.path.find("/Palette/Kind:regular") != std::string::npos) kind = c;
+  EXPECT_TRUE(kind.has_value());
+  std::string content = kind->path.substr(0, kind->path.find("/Palette/"));
+  GameObject* o = GameDriver::Find(kind->scene, content + "/Status");
+  EXPECT_NE(o, nullptr);
+  EditorStatus* status = o->GetComponent<EditorStatus>();
+  if (statusOut) *statusOut = status;
+  return *status->tool.Get();
+}
+
+TEST_F(LevelEditorTest, RestingOnAPaletteButtonNamesItsKindAndLeavingGivesBackTheTool) {
+  GameDriver& game = Open();
+  engine::ui::LocalizedText& tool = StatusTool();
+  engine::ui::Text& shown = *tool.GetComponent<engine::ui::Text>();
+  Vector2 away = Screen(FreeCell());
+  ASSERT_EQ(tool.term(), "Editor/Tool/Block");
+  struct Case {
+    BlockType kind;
+    const char* english;
+  };
+  for (Case c : {Case{BlockType::regular, "Ground"}, Case{BlockType::spikeEdges, "Spikes"}, Case{BlockType::start, "Start"},
+                 Case{BlockType::current, "Current"}, Case{BlockType::powerNograv, "Floating power drop"}}) {
+    std::optional<Vector2> at;
+    for (const GameDriver::Clickable& b : GameDriver::Clickables())
+      if (b.path.ends_with(std::string("Kind:") + BlockTypes::Name(c.kind))) at = b.centre;
+    ASSERT_TRUE(at.has_value()) << BlockTypes::Name(c.kind);
+    game.Frame({MouseEvent(SDL_MOUSEMOTION, *at)});
+    EXPECT_EQ(tool.term(), EditorScene::KindTerm(c.kind));
+    EXPECT_EQ(shown.text(), c.english);
+    game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
+    EXPECT_EQ(tool.term(), "Editor/Tool/Block");
+  }
+  // With another tool, leaving gives back that tool's text; the erase buttons name nothing.
+  ClickButton("Erase");
+  EXPECT_EQ(tool.term(), "Editor/Tool/Erase");
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
+  EXPECT_EQ(tool.term(), "Editor/Tool/Erase");
+  ClickButton("Kind:ice");  // clicked while resting on it: the name stays until the pointer leaves
+  EXPECT_EQ(tool.term(), "Editor/Kind/ice");
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
+  EXPECT_EQ(tool.term(), "Editor/Tool/Block");
+}
+
+TEST_F(LevelEditorTest, APadSelectionOnAPaletteButtonNamesItsKindUntilItMovesOff) {
+  GameDriver& game = Open();
+  engine::ui::LocalizedText& tool = StatusTool();
+  std::optional<GameDriver::Clickable> ice;
+  for (const GameDriver::Clickable& b : GameDriver::Clickables())
+    if (b.path.ends_with("Kind:ice")) ice = b;
+  ASSERT_TRUE(ice.has_value());
+  GameObject* iceButton = GameDriver::Find(ice->scene, ice->path);
+  ASSERT_NE(iceButton, nullptr);
+  engine::ui::EventSystem::current()->SetSelectedGameObject(iceButton);
+  game.Frame();
+  EXPECT_EQ(tool.term(), "Editor/Kind/ice");
+  // The pad moves the selection along the row: the neighbour's name follows it.
+  game.PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  GameObject* now = engine::ui::EventSystem::current()->currentSelectedGameObject();
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(now, iceButton);
+  ToolsButton* next = now->GetComponent<ToolsButton>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(tool.term(), EditorScene::KindTerm(next->blockType));
+  // The pointer resting elsewhere wins; once it leaves, the selection's name is back.
+  std::optional<Vector2> saw;
+  for (const GameDriver::Clickable& b : GameDriver::Clickables())
+    if (b.path.ends_with("Kind:deadlyTravel")) saw = b.centre;
+  ASSERT_TRUE(saw.has_value());
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, *saw)});
+  EXPECT_EQ(tool.term(), "Editor/Kind/deadlyTravel");
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, Screen(FreeCell()))});
+  EXPECT_EQ(tool.term(), EditorScene::KindTerm(next->blockType));
+  // The background tool hides the palette: its text is the tool's, whatever was selected.
+  ClickButton("BackgroundTool");
+  EXPECT_EQ(tool.term(), "Editor/Tool/Background");
+}
+
+TEST_F(LevelEditorTest, EveryKindOfThePaletteHasADistinctNameInEachLanguage) {
+  Open();
+  for (const char* lang : {"de", "fr", "en"}) {
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage(lang));
+    std::set<std::string> seen;
+    for (const EditorScene::PaletteEntry& e : EditorScene::PALETTE) {
+      std::string term = EditorScene::KindTerm(e.kind);
+      EXPECT_TRUE(LocalizationManager::HasTerm(term, lang)) << lang << " " << term;
+      std::optional<std::string> name = LocalizationManager::GetTranslation(term);
+      ASSERT_TRUE(name.has_value()) << lang << " " << term;
+      EXPECT_FALSE(name->empty()) << lang << " " << term;
+      EXPECT_TRUE(seen.insert(*name).second) << lang << " names two kinds " << *name;
+    }
+  }
+}
+
 class BackgroundTest : public LevelEditorTest {
  protected:
   static BackgroundSetSO SetOf(int n) {
@@ -609,7 +712,7 @@ TEST_F(BackgroundTest, TheToolPanelShowsAtMostEighteenButtonsAndADragMovesTheSel
   Vector3 wa = Cam().ScreenToWorldPoint({a.x, a.y, 0}), wb = Cam().ScreenToWorldPoint({b.x, b.y, 0});
   EXPECT_NEAR(Print().backgroundElements[2]->localPosition.x, wb.x - wa.x, 0.05f);
   EXPECT_NEAR(Print().backgroundElements[2]->localPosition.y, wb.y - wa.y, 0.05f);
-  MaybeSaveShot("editor-background");
+  MaybeSaveShot("editor-background-drag");
 
   // Undo takes back the drag (one step), then the shown decoration; redo brings both again.
   ClickButton("BgFlipX");
@@ -629,6 +732,71 @@ TEST_F(BackgroundTest, TheToolPanelShowsAtMostEighteenButtonsAndADragMovesTheSel
   EXPECT_TRUE(e->spriteRenderer->flipX);
   ClickButton("BlockTool");
   EXPECT_EQ(Editor().state(), LevelEditor::State::block);
+}
+
+TEST_F(BackgroundTest, EachWorldHasItsOwnDecorationsAndOtherWorldsShareTheSky) {
+  Open();
+  Background& bg = *Background::instance;
+  const std::vector<BackgroundSetSO>& sets = bg.backgroundSets;  // as the editor's rig made them
+  ASSERT_GT(sets.size(), 10u);
+  const BackgroundSetSO& sky = sets.back();
+  ASSERT_FALSE(sky.sprites.empty());
+  std::set<const Sprite*> firsts;
+  for (int world : WorldPalette::Worlds()) {
+    const BackgroundSetSO& set = sets[static_cast<std::size_t>(world)];
+    EXPECT_GE(set.sprites.size(), 7u) << "world " << world;  // every drawing of the set loaded
+    EXPECT_LE(set.sprites.size(), 18u) << "world " << world;
+    for (const SpritePtr& sprite : set.sprites) {
+      ASSERT_NE(sprite, nullptr) << "world " << world;
+      EXPECT_GT(sprite->size().x, 0) << "world " << world;
+    }
+    EXPECT_TRUE(firsts.insert(set.sprites.front().get()).second) << "world " << world << " repeats another's set";
+    EXPECT_NE(set.sprites.front(), sky.sprites.front()) << "world " << world;
+  }
+  EXPECT_EQ(sets[7].sprites, sky.sprites);
+  struct Case {
+    int world;
+    const BackgroundSetSO* expected;
+  };
+  for (Case c : {Case{2, &sets[2]}, Case{10, &sets[10]}, Case{8, &sky}, Case{57, &sky}, Case{-1, &sky}}) {
+    bg.currentWorld = [w = c.world] { return w; };
+    bg.Regenerate();
+    ASSERT_NE(bg.GetCurrentBackgroundSet(), nullptr);
+    EXPECT_EQ(bg.GetCurrentBackgroundSet()->sprites, c.expected->sprites) << "world " << c.world;
+  }
+  bg.currentWorld = nullptr;
+}
+
+TEST_F(BackgroundTest, TheWorldsDecorationsSitFadedBehindTheLevelInTheToolPanel) {
+  GameDriver& game = Open();
+  Background& bg = *Background::instance;
+  const BackgroundSetSO* set = bg.GetCurrentBackgroundSet();
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set, &bg.backgroundSets[1]);  // level 1:0 shows the garden
+  // One of each decoration, spread over the view above the panel.
+  Print().backgroundElements.clear();
+  for (std::size_t i = 0; i < set->sprites.size(); ++i) {
+    Vector2 at{90.0f + (i % 4) * 120.0f, 560.0f + (i / 4) * 150.0f};
+    Vector3 w = Cam().ScreenToWorldPoint({at.x, at.y, 0});
+    Print().backgroundElements.push_back(std::make_shared<BackgroundElementData>(
+        Vector2{w.x, w.y}, QuaternionData{0, 0, 0, 1}, i % 3 == 1, false, true));
+  }
+  bg.Regenerate();
+  ClickButton("BackgroundTool");
+  ASSERT_EQ(InSceneBuilder::instance->bgToolsManager->buttons().size(), set->sprites.size());
+  int lowestBlock = 0;
+  for (SpriteRenderer* r : Section().gameObject().GetComponentsInChildren<SpriteRenderer>())
+    lowestBlock = std::min(lowestBlock, r->sortingOrder);
+  for (const Ref<BackgroundElement>& e : bg.elements()) {
+    EXPECT_LT(e->spriteRenderer->color.a, 0.6f);
+    EXPECT_LT(e->spriteRenderer->sortingOrder, lowestBlock);
+  }
+  ClickButton("Decoration4");
+  BackgroundElement* chosen = Editor().selectedBackgroundElement();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->spriteRenderer->sprite, set->sprites[4]);
+  game.Frames(2);
+  MaybeSaveShot("editor-background");
 }
 
 }  // namespace
