@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogNote.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/Resources.h"
@@ -174,7 +175,7 @@ bool LevelLoaderSaver::SaveLevelToFile(const Blueprint& blueprint) {
   if (!text) return false;
   if (!EnsureDirectory(GetWorldDirectory(info.worldNum))) return false;
   if (!WriteText(path, *text, LEVEL)) return false;
-  engine::Log("Level saved to: " + path.string());
+  engine::LogNote("Level saved to: " + path.string());
   return true;
 }
 
@@ -219,7 +220,7 @@ bool LevelLoaderSaver::SaveLevelsToFiles(const Blueprint& first, const Blueprint
       ok = false;
       continue;
     }
-    engine::Log("Level saved to: " + paths[i].string());
+    engine::LogNote("Level saved to: " + paths[i].string());
   }
   return ok;
 }
@@ -235,7 +236,7 @@ bool LevelLoaderSaver::CopyLevelFile(LevelInfo from, LevelInfo to) {
   }
   if (!EnsureDirectory(GetWorldDirectory(to.worldNum)) || !WriteText(target, *bytes, LEVEL))
     return false;
-  engine::Log("Level saved to: " + target.string());
+  engine::LogNote("Level saved to: " + target.string());
   return true;
 }
 
@@ -289,7 +290,7 @@ bool LevelLoaderSaver::SaveWorldToFile(const WorldInfo& worldInfo) {
   fs::path path = GetWorldPath(worldInfo.worldNum);
   if (!CreateWorldFolder(worldInfo.worldNum)) return false;
   if (!WriteText(path, LevelJson::Write(worldInfo), WORLD)) return false;
-  engine::Log("World saved to: " + path.string());
+  engine::LogNote("World saved to: " + path.string());
   return true;
 }
 
@@ -309,7 +310,7 @@ std::optional<WorldPackInfo> LevelLoaderSaver::LoadWorldPackInfoFromFile() {
 bool LevelLoaderSaver::SaveWorldPackInfoToFile(const WorldPackInfo& worldPackInfo) {
   fs::path path = GetWorldPackPath();
   if (!WriteText(path, LevelJson::Write(worldPackInfo), WORLD_PACK)) return false;
-  engine::Log("World Pack Info saved to: " + path.string());
+  engine::LogNote("World Pack Info saved to: " + path.string());
   return true;
 }
 

@@ -7,6 +7,15 @@
 #include <fcntl.h>
 
 #include "app/Application.h"
+#include "editor/InSceneBuilder.h"
+#include "editor/LevelEditor.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "level/LevelSection.h"
+#include "play/CurrentLevel.h"
+#include "play/ProgressLoaderSaver.h"
+#include "scenes/CameraManager.h"
+#include "support/RunRecording.h"
 #include "engine/input/KeyCode.h"
 #include "engine/core/GameObject.h"
 #include "level/BlueprintHolder.h"
@@ -140,6 +149,56 @@ TEST(QuietRunTest, WalkingIntoALevelAndOutPrintsNothing) {
   }
   EXPECT_EQ(output.Stop(), "");
   BlueprintHolder::Reset();
+}
+
+// Making a world of one's own writes its files and a saved level writes more: none of that is news
+// on the terminal.
+TEST(QuietRunTest, MakingAWorldAndSavingALevelPrintsNothing) {
+  BlueprintHolder::Reset();
+  TempDir dir("quiet");
+  nlohmann::json won = {{"isCompleted", true}, {"time", 5.0}, {"realtime", 6.0},
+                        {"jumps", 2},          {"gems", {true, false, false}}, {"superGem", false}};
+  nlohmann::json doc = {{"progresses", {{{"levelInfo", {{"worldNum", 1}, {"levelNum", 0}}}, {"levelStats", won}, {"levelStatsChallenge", won}}}},
+                        {"currentLevel", {{"worldNum", 1}, {"levelNum", 1}}}};
+  RunStart start;
+  start.settings = {{"Progress", doc.dump()}};
+  ProcessOutput output(dir);
+  {
+    RunSession s(start);
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
+    ASSERT_TRUE(s.Click("CreateWorld"));
+    ASSERT_TRUE(s.WaitForScene("Builder"));
+    ASSERT_TRUE(s.WaitUntil([] {
+      return InSceneBuilder::instance && InSceneBuilder::instance->isReady() && LevelEditor::instance &&
+             LevelEditor::instance->section() && !LevelEditor::instance->section()->isBuilding();
+    }));
+    // Ground, a start and a goal on it, three gems above: a level the save lets through.
+    engine::Camera& cam = *CameraManager::instance->cam.Get();
+    engine::Vector3 w = cam.ScreenToWorldPoint({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.55f, 0});
+    engine::Vector2 origin = LevelEditor::Snap({w.x - 2, w.y});
+    auto place = [&](const std::string& kind, float x, float y) {
+      ASSERT_TRUE(s.Click("Kind:" + kind));
+      engine::Vector3 at = cam.WorldToScreenPoint({origin.x + x, origin.y + y, 0});
+      s.ClickAt(at.x, static_cast<float>(engine::Screen::height()) - at.y);
+      s.Frames(3);
+    };
+    for (int x = 0; x < 5; ++x) place("regular", static_cast<float>(x), 0);
+    place("start", 0, 1);
+    place("end", 4, 1);
+    for (int x = 1; x < 4; ++x) place("valuable", static_cast<float>(x), 2);
+    ASSERT_TRUE(s.Click("Save"));
+    s.Frames(5);
+    ASSERT_FALSE(LevelEditor::instance->hasUnsavedChanges());  // it was saved
+    s.Key(SDLK_ESCAPE);
+    ASSERT_TRUE(s.WaitForScene("LevelSelect"));
+    s.Finish();
+  }
+  EXPECT_EQ(output.Stop(), "");
+  BlueprintHolder::Reset();
+  ProgressLoaderSaver::Reset();
+  CurrentLevel::Reset();
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "engine/core/LogNote.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 namespace {
 LogCapture* g_capture = nullptr;
+bool g_note = false;  // the message being written is a note: kept, not echoed
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::warning: return "warning: ";
@@ -19,10 +21,10 @@ const char* Prefix(LogLevel level) {
 
 void Write(LogLevel level, const std::string& message, const Object* context) {
   std::string ctx = context ? context->name() : std::string();
-  bool echo = true;
+  bool echo = !g_note;
   if (g_capture) {
     g_capture->_entries.push_back({level, message, ctx});
-    echo = g_capture->_echo;
+    echo = echo && g_capture->_echo;
   }
   if (echo) {
     if (ctx.empty()) std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
@@ -33,6 +35,11 @@ void Write(LogLevel level, const std::string& message, const Object* context) {
 void Log(const std::string& m, const Object* c) { Write(LogLevel::info, m, c); }
 void LogWarning(const std::string& m, const Object* c) { Write(LogLevel::warning, m, c); }
 void LogError(const std::string& m, const Object* c) { Write(LogLevel::error, m, c); }
+void LogNote(const std::string& m, const Object* c) {
+  g_note = true;
+  Write(LogLevel::info, m, c);
+  g_note = false;
+}
 
 LogCapture::LogCapture(bool echo) : _echo(echo), _previous(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = _previous; }
