@@ -1,5 +1,6 @@
 #include "bubble/AnimateBubble.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bubble/ShotManager.h"
@@ -42,7 +43,8 @@ engine::Sequence AnimateBubble::FadeCr(bool doFadeIn) {
   float start = _child->localScale().x;
   float end = doFadeIn ? 1.0f : 0.0f;
   for (float t = 0; t < fadeTime; t += engine::Time::deltaTime) {
-    _child->SetLocalScale(engine::Mathf::LerpUnclamped(start, end, fadeCurve.Evaluate(t / fadeTime)));
+    // The curve swings a little past its end; shrinking, that would turn the picture inside out.
+    _child->SetLocalScale(std::max(0.0f, engine::Mathf::LerpUnclamped(start, end, fadeCurve.Evaluate(t / fadeTime))));
     co_await engine::NextFrame{};
   }
   _child->SetLocalScale(end);
