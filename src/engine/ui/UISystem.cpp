@@ -244,12 +244,12 @@ class UIWalker {
 
 namespace {
 // Batches in drawing order: by sorting order, ties in the order they were found.
-std::vector<size_t> DrawOrder(const std::vector<Batch>& batches) {
-  std::vector<size_t> order(batches.size());
+void DrawOrderInto(const std::vector<Batch>& batches, std::vector<size_t>& order) {
+  order.resize(batches.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return batches[a].order < batches[b].order; });
-  return order;
 }
+
 }  // namespace
 
 void UISystem::EnsureHooked() {
@@ -298,7 +298,20 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
   std::vector<Batch> fresh;
   if (!g_frameBatches) fresh = UIWalker::Collect(true);
   const std::vector<Batch>& batches = g_frameBatches ? *g_frameBatches : fresh;
-  std::vector<size_t> order = DrawOrder(batches);
+  // The order's buffer is kept: the event system casts a ray most frames (a nested cast takes its own).
+  static std::vector<size_t> kept;
+  static bool inUse = false;
+  std::vector<size_t> nested;
+  std::vector<size_t>& order = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  DrawOrderInto(batches, order);
+  struct Release {
+    bool outer;
+    ~Release() {
+      if (outer) inUse = false;
+    }
+  } release{outer};
   int total = 0;
   for (auto& b : batches) total += static_cast<int>(b.entries.size());
   std::vector<RaycastResult> hits;
