@@ -162,13 +162,12 @@ void EditorStatus::Refresh() {
   if (e->state() == LevelEditor::State::erase) term = "Editor/Tool/Erase";
   if (e->state() == LevelEditor::State::eraseWater) term = "Editor/Tool/EraseWater";
   if (e->state() == LevelEditor::State::background) term = "Editor/Tool/Background";
-  if (LocalizedText* t = tool.Get()) {
-    if (ToolsButton* b = pointed()) t->SetTerm(EditorScene::KindTerm(b->blockType));
-    else t->SetTerm(term);
-  }
+  ToolsButton* p = pointed();
+  if (LocalizedText* t = tool.Get()) t->SetTerm(p ? EditorScene::KindTerm(p->blockType) : term);
   if (ui::Image* k = kind.Get()) {
-    bool block = e->state() == LevelEditor::State::block;
-    k->sprite = block ? EditorScene::KindSprite(e->selectedBlockType()) : nullptr;
+    // The picture goes with the name: the pointed kind's while one is named.
+    bool block = p || e->state() == LevelEditor::State::block;
+    k->sprite = block ? EditorScene::KindSprite(p ? p->blockType : e->selectedBlockType()) : nullptr;
     k->SetColor(block ? Color::white() : Color::clear());
   }
 }

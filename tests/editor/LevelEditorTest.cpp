@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/AtomicFile.h"
@@ -536,7 +537,9 @@ engine::ui::LocalizedText& StatusTool(EditorStatus** statusOut = nullptr) {
 
 TEST_F(LevelEditorTest, RestingOnAPaletteButtonNamesItsKindAndLeavingGivesBackTheTool) {
   GameDriver& game = Open();
-  engine::ui::LocalizedText& tool = StatusTool();
+  EditorStatus* status = nullptr;
+  engine::ui::LocalizedText& tool = StatusTool(&status);
+  ASSERT_NE(status, nullptr);
   engine::ui::Text& shown = *tool.GetComponent<engine::ui::Text>();
   Vector2 away = Screen(FreeCell());
   ASSERT_EQ(tool.term(), "Editor/Tool/Block");
@@ -553,14 +556,29 @@ TEST_F(LevelEditorTest, RestingOnAPaletteButtonNamesItsKindAndLeavingGivesBackTh
     game.Frame({MouseEvent(SDL_MOUSEMOTION, *at)});
     EXPECT_EQ(tool.term(), EditorScene::KindTerm(c.kind));
     EXPECT_EQ(shown.text(), c.english);
+    EXPECT_EQ(status->kind->sprite, EditorScene::KindSprite(c.kind));
     game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
     EXPECT_EQ(tool.term(), "Editor/Tool/Block");
+    EXPECT_EQ(status->kind->sprite, EditorScene::KindSprite(Editor().selectedBlockType()));
   }
+  // In another language the name follows it.
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("fr"));
+  std::optional<Vector2> floating;
+  for (const GameDriver::Clickable& b : GameDriver::Clickables())
+    if (b.path.ends_with("Kind:powerNograv")) floating = b.centre;
+  ASSERT_TRUE(floating.has_value());
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, *floating)});
+  game.Frame();
+  EXPECT_EQ(shown.text(), "Goutte d'énergie flottante");
+  MaybeSaveShot("editor-palette-name");
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("en"));
+  game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
   // With another tool, leaving gives back that tool's text; the erase buttons name nothing.
   ClickButton("Erase");
   EXPECT_EQ(tool.term(), "Editor/Tool/Erase");
   game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
   EXPECT_EQ(tool.term(), "Editor/Tool/Erase");
+  EXPECT_EQ(status->kind->sprite, nullptr);
   ClickButton("Kind:ice");  // clicked while resting on it: the name stays until the pointer leaves
   EXPECT_EQ(tool.term(), "Editor/Kind/ice");
   game.Frame({MouseEvent(SDL_MOUSEMOTION, away)});
