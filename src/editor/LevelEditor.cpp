@@ -18,6 +18,7 @@
 #include "level/LevelGenerator.h"
 #include "level/LevelJson.h"
 #include "level/LevelSection.h"
+#include "level/SBlock.h"
 #include "level/TileData.h"
 #include "play/CurrentLevel.h"
 #include "scenes/CameraManager.h"
@@ -140,15 +141,16 @@ void LevelEditor::ApplyAt(Vector2 worldPos) {
   }
 }
 
-void LevelEditor::Add(BlockType kind, Vector2 cell) {
+SBlock* LevelEditor::Add(BlockType kind, Vector2 cell) {
   LevelSection* s = section();
-  if (!s || !s->blueprint) return;
+  if (!s || !s->blueprint) return nullptr;
   std::size_t index = s->blueprint->tileDataList.size();
   std::int64_t before = s->blueprint->blueprintInfo.lastModified;
-  s->AddBlock(kind, cell, _rotation);
+  SBlock* block = s->AddBlock(kind, cell, _rotation);
   if (s->blueprint->tileDataList.size() == index + 1)
     _history.Record({true, s->blueprint->tileDataList.back(), index}, before, s->blueprint->blueprintInfo.lastModified);
   _dirty = true;
+  return block;
 }
 
 void LevelEditor::Remove(TileData* tile) {
@@ -177,7 +179,12 @@ void LevelEditor::PlaceBlock(BlockType kind) {
     if (here && here == existing.get()) return;
     if (here) return;
     if (existing) Remove(existing.get());
-    Add(kind, cell);
+    // The shooter and the receiver only show themselves once their section is ready, which a
+    // block placed after the build never hears: tell it, or the designer sees nothing placed.
+    if (SBlock* block = Add(kind, cell)) {
+      block->MarkReady();
+      block->MarkReadyLate();
+    }
     return;
   }
   if (TileAt(_worldPos, false)) return;

@@ -21,6 +21,7 @@ class BackgroundElement;
 class BgHighlighter;
 class LevelGenerator;
 class LevelSection;
+class SBlock;
 struct TileData;
 
 // The editing tool of the editor scene: places, paints and erases blocks on the grid of the level
@@ -108,7 +109,7 @@ class LevelEditor : public engine::Behaviour {
   void PlaceBlock(BlockType kind);
   void PlaceWater(BlockType kind);
   void Erase(bool waterLayer);
-  void Add(BlockType kind, engine::Vector2 cell);
+  SBlock* Add(BlockType kind, engine::Vector2 cell);
   void Remove(TileData* tile);
   void HandleKeys();
   void HandlePointer();

@@ -6,7 +6,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "characters/MullooperController.h"
+#include "characters/MullooperAnimationController.h"
 #include "editor/InSceneBuilder.h"
+#include "engine/core/GameObject.h"
+#include "level/SBlock.h"
+#include "level/TileData.h"
 #include "editor/LevelEditor.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
@@ -113,6 +118,42 @@ TEST_F(CreateWorldRunTest, APlayerMakesAWorldDrawsInItAndTheReplaySavesTheSameLe
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu", "LevelSelect", "Builder", "LevelSelect"}));
   EXPECT_EQ(SavedTiles(FindLevelFile(r.dataDir, world)), saved);
+}
+
+// The shooter and the receiver a designer puts down stand there at once, before any test run.
+TEST_F(CreateWorldRunTest, APlacedStartAndGoalShowTheirCharactersInTheEditor) {
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  ASSERT_TRUE(s.Click("CreateWorld"));
+  ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
+  ASSERT_TRUE(s.WaitUntil(EditorReady));
+  Camera& cam = *CameraManager::instance->cam.Get();
+  Vector3 w = cam.ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.55f, 0});
+  Vector2 origin = LevelEditor::Snap({w.x - 2, w.y});
+  for (auto [kind, x] : {std::pair{"start", 0.0f}, std::pair{"end", 4.0f}}) {
+    ASSERT_TRUE(s.Click(std::string("Kind:") + kind));
+    Vector3 at = cam.WorldToScreenPoint({origin.x + x, origin.y, 0});
+    s.ClickAt(at.x, static_cast<float>(Screen::height()) - at.y);
+    s.Frames(3);
+  }
+  int shown = 0;
+  for (const Ref<SBlock>& b : LevelEditor::instance->section()->spawnedObjects()) {
+    SBlock* block = b.Get();
+    if (!block || !block->tileData) continue;
+    BlockType type = block->tileData->blockType;
+    if (type != BlockType::start && type != BlockType::end) continue;
+    auto* controller = block->GetComponentInChildren<MullooperController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->currentDoll(), nullptr) << (type == BlockType::start ? "start" : "goal");
+    EXPECT_TRUE(controller->currentDoll()->gameObject().activeInHierarchy());
+    ++shown;
+  }
+  EXPECT_EQ(shown, 2);
+  s.Finish();
 }
 
 // A developer has the editing buttons on every page, and a player with a world on its page:
