@@ -786,35 +786,43 @@ TEST_F(BackgroundTest, EachWorldHasItsOwnDecorationsAndOtherWorldsShareTheSky) {
 }
 
 TEST_F(BackgroundTest, TheWorldsDecorationsSitFadedBehindTheLevelInTheToolPanel) {
-  GameDriver& game = Open();
-  Background& bg = *Background::instance;
-  const BackgroundSetSO* set = bg.GetCurrentBackgroundSet();
-  ASSERT_NE(set, nullptr);
-  ASSERT_EQ(set, &bg.backgroundSets[1]);  // level 1:0 shows the garden
-  // One of each decoration, spread over the view above the panel.
-  Print().backgroundElements.clear();
-  for (std::size_t i = 0; i < set->sprites.size(); ++i) {
-    Vector2 at{90.0f + (i % 4) * 120.0f, 560.0f + (i / 4) * 150.0f};
-    Vector3 w = Cam().ScreenToWorldPoint({at.x, at.y, 0});
-    Print().backgroundElements.push_back(std::make_shared<BackgroundElementData>(
-        Vector2{w.x, w.y}, QuaternionData{0, 0, 0, 1}, i % 3 == 1, false, true));
+  // Each world's first level shows that world's own set; world 1's picture is the one in docs.
+  for (int world : {1, 0, 2, 3, 6, 10}) {
+    _game.reset();
+    _free.reset();
+    GameDriver& game = Open(LevelInfo{world, 0});
+    Background& bg = *Background::instance;
+    const BackgroundSetSO* set = bg.GetCurrentBackgroundSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set, &bg.backgroundSets[static_cast<std::size_t>(world)]) << "world " << world;
+    // One of each decoration, spread over the view above the panel.
+    Print().backgroundElements.clear();
+    for (std::size_t i = 0; i < set->sprites.size(); ++i) {
+      Vector2 at{90.0f + (i % 4) * 120.0f, 560.0f + (i / 4) * 150.0f};
+      Vector3 w = Cam().ScreenToWorldPoint({at.x, at.y, 0});
+      Print().backgroundElements.push_back(std::make_shared<BackgroundElementData>(
+          Vector2{w.x, w.y}, QuaternionData{0, 0, 0, 1}, i % 3 == 1, false, true));
+    }
+    bg.Regenerate();
+    ClickButton("BackgroundTool");
+    ASSERT_EQ(InSceneBuilder::instance->bgToolsManager->buttons().size(), set->sprites.size()) << "world " << world;
+    for (std::size_t i = 0; i < set->sprites.size(); ++i)
+      EXPECT_EQ(InSceneBuilder::instance->bgToolsManager->buttons()[i]->image->sprite, set->sprites[i]) << "world " << world;
+    int lowestBlock = 0;
+    for (SpriteRenderer* r : Section().gameObject().GetComponentsInChildren<SpriteRenderer>())
+      lowestBlock = std::min(lowestBlock, r->sortingOrder);
+    ASSERT_EQ(bg.elements().size(), set->sprites.size());
+    for (const Ref<BackgroundElement>& e : bg.elements()) {
+      EXPECT_LT(e->spriteRenderer->color.a, 0.6f);
+      EXPECT_LT(e->spriteRenderer->sortingOrder, lowestBlock);
+    }
+    ClickButton("Decoration4");
+    BackgroundElement* chosen = Editor().selectedBackgroundElement();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->spriteRenderer->sprite, set->sprites[4]);
+    game.Frames(2);
+    MaybeSaveShot(world == 1 ? "editor-background" : "editor-background-world" + std::to_string(world));
   }
-  bg.Regenerate();
-  ClickButton("BackgroundTool");
-  ASSERT_EQ(InSceneBuilder::instance->bgToolsManager->buttons().size(), set->sprites.size());
-  int lowestBlock = 0;
-  for (SpriteRenderer* r : Section().gameObject().GetComponentsInChildren<SpriteRenderer>())
-    lowestBlock = std::min(lowestBlock, r->sortingOrder);
-  for (const Ref<BackgroundElement>& e : bg.elements()) {
-    EXPECT_LT(e->spriteRenderer->color.a, 0.6f);
-    EXPECT_LT(e->spriteRenderer->sortingOrder, lowestBlock);
-  }
-  ClickButton("Decoration4");
-  BackgroundElement* chosen = Editor().selectedBackgroundElement();
-  ASSERT_NE(chosen, nullptr);
-  EXPECT_EQ(chosen->spriteRenderer->sprite, set->sprites[4]);
-  game.Frames(2);
-  MaybeSaveShot("editor-background");
 }
 
 }  // namespace
