@@ -24,6 +24,12 @@ std::vector<int> WorldButtonSpawner::WorldsToShow() {
   std::vector<int> worlds;
   for (int world : slice.worlds)
     if (world < limit && BlueprintHolder::DoesWorldExist(world)) worlds.push_back(world);
+  // The player's own world is reached through its page (the offer to make one is gone once it
+  // exists), however far the story has come.
+  for (const WorldInfo& w : BlueprintHolder::loadedWorlds())
+    if (w.isCustomWorld && BlueprintHolder::DoesWorldExist(w.worldNum) &&
+        std::find(worlds.begin(), worlds.end(), w.worldNum) == worlds.end())
+      worlds.push_back(w.worldNum);
   return worlds;
 }
 

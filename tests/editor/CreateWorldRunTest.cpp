@@ -11,6 +11,10 @@
 #include "editor/InSceneBuilder.h"
 #include "engine/core/GameObject.h"
 #include "level/SBlock.h"
+#include "menus/SwipeWorlds.h"
+#include "menus/WorldButtonSpawner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "level/TileData.h"
 #include "editor/LevelEditor.h"
 #include "engine/input/Screen.h"
@@ -153,6 +157,45 @@ TEST_F(CreateWorldRunTest, APlacedStartAndGoalShowTheirCharactersInTheEditor) {
     ++shown;
   }
   EXPECT_EQ(shown, 2);
+  s.Finish();
+}
+
+template <typename T>
+T* InLevelSelect() {
+  Scene* scene = SceneManager::GetSceneByName("LevelSelect");
+  if (!scene) return nullptr;
+  for (GameObject* root : scene->GetRootGameObjects())
+    if (T* found = root->GetComponentInChildren<T>(true)) return found;
+  return nullptr;
+}
+
+// Once a world of one's own exists the offer to make one is gone: the world has a page of its own
+// on the selection, next to the story's pages, even early in the story.
+TEST_F(CreateWorldRunTest, TheNewWorldHasAPageOnTheSelection) {
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_TRUE(s.WaitForScene("Menu"));
+  ASSERT_TRUE(s.Click("Play"));
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  ASSERT_EQ(InLevelSelect<WorldButtonSpawner>()->pageCount(), 1);
+  const std::int32_t world = BlueprintHolder::FreeWorldNumber();
+  ASSERT_TRUE(s.Click("CreateWorld"));
+  ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
+  ASSERT_TRUE(s.WaitUntil(EditorReady));
+  s.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Frames(30);
+  EXPECT_FALSE(s.ButtonPosition("CreateWorld").has_value());
+  WorldButtonSpawner* pages = InLevelSelect<WorldButtonSpawner>();
+  ASSERT_EQ(pages->pageCount(), 2);
+  EXPECT_EQ(pages->PageIndexOf(1), 0);
+  EXPECT_EQ(pages->PageIndexOf(world), 1);
+  // The player swipes over to it.
+  SwipeWorlds* row = InLevelSelect<SwipeWorlds>();
+  s.Drag(480, 160, 60, 160, 12);
+  ASSERT_TRUE(s.WaitUntil([row] { return row->state() == SwipeWorlds::State::relaxed && row->positionIndex() == 1; }, 120))
+      << row->positionIndex();
   s.Finish();
 }
 
