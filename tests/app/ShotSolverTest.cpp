@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <string>
 
 #include "app/ReplayTestSupport.h"
 #include "app/solver/LevelDistance.h"
@@ -50,6 +51,21 @@ TEST(LevelDistanceTest, ATurningBlockLeadsThroughTheWallItSitsIn) {
   std::vector<int> field = distance.From({{2.5f, 3.5f}});
   EXPECT_EQ(distance.At(field, {2.5f, 1.5f}), 8 + 2);
   EXPECT_EQ(distance.At(field, {1.5f, 2.5f}), LevelDistance::UNREACHABLE);  // the thorns stay shut
+}
+
+TEST(LevelDistanceTest, PadsAndPinwheelsAreNoWalls) {
+  // A pad holds the bubble at its centre, so the way on goes through it; a pinwheel is scenery.
+  for (const char* cell : {"o", "r", "n", "W"}) {
+    auto blueprint = LevelMap::MakeBlueprint({
+        "#####",
+        std::string("#.") + cell + ".#",
+        "#####",
+    });
+    LevelDistance distance(*blueprint, {0, 0});
+    std::vector<int> field = distance.From({{1.5f, 1.5f}});
+    EXPECT_EQ(distance.At(field, {2.5f, 1.5f}), 2) << cell;
+    EXPECT_EQ(distance.At(field, {3.5f, 1.5f}), 4) << cell;
+  }
 }
 
 class ShotSolverTest : public ReplayGameTest {

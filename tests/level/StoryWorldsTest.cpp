@@ -35,7 +35,7 @@ struct DrawnWorld {
   int world;
   int levels;
 };
-const std::vector<DrawnWorld> WORLDS = {{1, 16}, {2, 16}, {3, 16}, {5, 16}, {6, 2}, {10, 8}};
+const std::vector<DrawnWorld> WORLDS = {{1, 16}, {2, 16}, {3, 16}, {4, 16}, {5, 16}, {6, 2}, {10, 8}};
 constexpr int WIDTH = 11;  // the camera shows 11.5 cells across
 constexpr int MIN_HEIGHT = 16;
 constexpr int MAX_HEIGHT = 26;

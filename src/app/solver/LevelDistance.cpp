@@ -15,7 +15,8 @@ constexpr int OPEN_COST = 2;     // per straight step; diagonals cost 3
 constexpr int LOCKED_COST = 8;   // a lock opens once its key is taken
 constexpr int TURNING_COST = 8;  // a turning block swings a bubble stuck to it round to its far side
 
-// What the bubble cannot be inside of. Pickups, characters, water and one-way ledges are open.
+// What the bubble cannot be inside of. Pickups, characters, water, pads, decorations and one-way
+// ledges are open.
 int CostOf(BlockType type) {
   // Nothing is built for a kind this version does not know.
   if (!BlockTypes::IsValid(static_cast<std::int64_t>(type))) return OPEN_COST;
@@ -30,6 +31,10 @@ int CostOf(BlockType type) {
     case BlockType::current:
     case BlockType::oneWay:
     case BlockType::vanishBlock:
+    case BlockType::pinwheel:        // a decoration
+    case BlockType::stickySpecial:   // the pads catch the bubble at their centre: a place to be
+    case BlockType::stickyReverse:
+    case BlockType::stickyNormal:
       return OPEN_COST;
     case BlockType::keyBlock:
     case BlockType::inverseLock:
