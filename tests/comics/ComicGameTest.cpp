@@ -190,7 +190,8 @@ LevelInfo LastStoryLevel(std::vector<int>& levelsInWorld) {
   levelsInWorld.assign(7, 0);
   int world = 1;
   levelsInWorld[1] = BlueprintHolder::LevelCountOf(1);
-  while (world < 6 && BlueprintHolder::LevelCountOf(world + 1) > 0) {
+  // The regular story ends with world 5 at the latest; world 6 holds the closing levels that follow it.
+  while (world < 5 && BlueprintHolder::LevelCountOf(world + 1) > 0) {
     ++world;
     levelsInWorld[world] = BlueprintHolder::LevelCountOf(world);
   }
