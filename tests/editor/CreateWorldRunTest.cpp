@@ -11,6 +11,7 @@
 #include "editor/InSceneBuilder.h"
 #include "engine/core/GameObject.h"
 #include "level/SBlock.h"
+#include "menus/LevelButton.h"
 #include "menus/SwipeWorlds.h"
 #include "menus/WorldButtonSpawner.h"
 #include "engine/core/Scene.h"
@@ -191,6 +192,11 @@ TEST_F(CreateWorldRunTest, TheNewWorldHasAPageOnTheSelection) {
   ASSERT_EQ(pages->pageCount(), 2);
   EXPECT_EQ(pages->PageIndexOf(1), 0);
   EXPECT_EQ(pages->PageIndexOf(world), 1);
+  // Back from the editor the level being made is the current one: its button is selected, so
+  // the level's panel shows it.
+  LevelButton* selected = LevelButton::selectedLevelButton();
+  ASSERT_NE(selected, nullptr) << CurrentLevel::levelInfo().worldNum << ":" << CurrentLevel::levelInfo().levelNum;
+  EXPECT_EQ(selected->levelInfo(), CurrentLevel::levelInfo());
   // The player swipes over to it.
   SwipeWorlds* row = InLevelSelect<SwipeWorlds>();
   s.Drag(480, 160, 60, 160, 12);
