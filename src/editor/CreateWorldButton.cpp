@@ -17,7 +17,7 @@ bool CreateWorldButton::HasCustomWorld() {
 bool CreateWorldButton::MakeWorldAndEdit(const SceneSO* builder) {
   if (!builder || !SceneLoader::instance || SceneLoader::instance->isWorking()) return false;
   std::int32_t worldNum = BlueprintHolder::FreeWorldNumber();
-  if (!BlueprintHolder::CreateNewWorld(worldNum, true)) return false;
+  if (worldNum < 0 || !BlueprintHolder::CreateNewWorld(worldNum, true)) return false;
   std::shared_ptr<Blueprint> made = BlueprintHolder::CreateNewBlueprint(worldNum);
   if (!made) return false;
   CurrentLevel::SetLevel(made->levelInfo);

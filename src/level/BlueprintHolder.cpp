@@ -467,9 +467,9 @@ std::shared_ptr<Blueprint> BlueprintHolder::CreateNewBlueprint(std::int32_t worl
 
 std::int32_t BlueprintHolder::FreeWorldNumber() {
   EnsureInitialised();
-  std::int32_t worldNum = 0;
+  std::int32_t worldNum = WORLDS_TO_LOAD - 1;
   // A folder left without a header is somebody's files all the same.
-  while (DoesWorldExist(worldNum) || LevelLoaderSaver::WorldFolderExists(worldNum)) ++worldNum;
+  while (worldNum >= 0 && (DoesWorldExist(worldNum) || LevelLoaderSaver::WorldFolderExists(worldNum))) --worldNum;
   return worldNum;
 }
 

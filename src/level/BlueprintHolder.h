@@ -54,7 +54,9 @@ class BlueprintHolder {
   static bool DeleteBlueprint(LevelInfo levelInfo);
   // Appends an empty level to the world (made first when missing); gives it, null on failure.
   static std::shared_ptr<Blueprint> CreateNewBlueprint(std::int32_t worldNum);
-  // The lowest world number not in use.
+  // A number for a world of the player's own: the highest below WORLDS_TO_LOAD not in use, so
+  // that worlds the game ships later (numbered from the bottom up) do not land on it; -1 when
+  // every number is taken.
   static std::int32_t FreeWorldNumber();
   // An empty world; custom (the player's own) unless in developer mode.
   static bool CreateNewWorld(std::int32_t worldNum);

@@ -589,6 +589,21 @@ TEST_F(CopyMode, ANewWorldIsThePlayersUnlessMadeInDeveloperMode) {
   }
 }
 
+// A player's world is numbered from the top of the range, where worlds the game ships later do
+// not go; a folder without a header is skipped like a world, and a full range gives none.
+TEST_F(PackagedMode, APlayersNewWorldTakesTheHighestFreeNumber) {
+  WritePackInfo(PACK_TIME);
+  WritePackagedWorld(1, 1, 5);
+  const std::int32_t top = BlueprintHolder::WORLDS_TO_LOAD - 1;
+  EXPECT_EQ(BlueprintHolder::FreeWorldNumber(), top);
+  ASSERT_TRUE(BlueprintHolder::CreateNewWorld(top, true));
+  std::filesystem::create_directories(LevelLoaderSaver::GetWorldPath(top - 1).parent_path());
+  EXPECT_EQ(BlueprintHolder::FreeWorldNumber(), top - 2);
+  for (std::int32_t n = top - 2; n >= 0; --n)
+    if (!BlueprintHolder::DoesWorldExist(n)) ASSERT_TRUE(BlueprintHolder::CreateNewWorld(n, true));
+  EXPECT_EQ(BlueprintHolder::FreeWorldNumber(), -1);
+}
+
 TEST_F(CopyMode, AWorldWhoseHeaderCannotBeWrittenIsNotCreated) {
   NothingToCopy();
   userData.Write("World007", "in the way");
