@@ -44,10 +44,15 @@
 #include "platform/FeaturesManager.h"
 #include "AllocCounter.h"
 #include "BuildPaths.h"
+#include "BenchSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::Percentile;
+using bench::TempDataDir;
+using bench::ThreadCpuSeconds;
 
 constexpr int IN_FLIGHT_FRAMES = 400;   // measured game-loop frames
 constexpr int BARE_STEPS = 400;         // measured bare Box2D steps
@@ -58,32 +63,6 @@ constexpr int FLIGHT_LIMIT_FRAMES = 600;  // a flight this long (floating, say) 
 constexpr int DIRECTIONS = 12;          // drag directions, taken in turn
 constexpr float MOVING_SPEED = 0.01f;   // units a second; slower is at rest
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Nearest-rank percentile, p in [0, 1].
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-struct TempDataDir {
-  fs::path path;
-  TempDataDir() {
-    char pattern[] = "/tmp/mulloop-bench-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempDataDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-    engine::Paths::SetUserDataDir({});
-  }
-};
 
 // Block kinds that travel, turn or shoot on their own.
 bool Moves(BlockType type) {

@@ -26,40 +26,19 @@
 #include "play/InSceneLevel.h"
 #include "platform/FeaturesManager.h"
 #include "BuildPaths.h"
+#include "BenchSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using bench::Percentile;
+using bench::TempDataDir;
+using bench::ProcessCpuSeconds;
+
 constexpr int WIDTH = 1080, HEIGHT = 1920;
 constexpr float DPI = 400;
 
-// Of every thread of the process: the drawing threads too.
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-struct TempDataDir {
-  fs::path path;
-  TempDataDir() {
-    char pattern[] = "/tmp/mulloop-bench-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempDataDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-    engine::Paths::SetUserDataDir({});
-  }
-};
 
 SDL_Event Mouse(Uint32 type, int x, int y) {
   SDL_Event e{};
