@@ -187,6 +187,11 @@ void InputMap::ResetState() {
 int InputMap::LoadControllerDatabase(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return 0;
+  // SDL would take a folder for a file of unknown size and ask for all memory to read it.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    LogWarning("Could not read the controller database " + file.string() + ": not a file");
+    return -1;
+  }
   int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
   if (added < 0) {
     LogWarning("Could not read the controller database " + file.string() + ": " + SDL_GetError());

@@ -172,7 +172,7 @@ class FrameHash {
       Mix(w);
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
+    if (n > 0) std::memcpy(&tail, p, n);  // an empty run may come with no pointer at all
     Mix(tail ^ (static_cast<std::uint64_t>(n) << 56));
   }
   template <class T>
