@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the benchmarks share: CPU clocks, a percentile and a throwaway user data dir.
+#include <SDL_events.h>
 #include <time.h>
 
 #include <algorithm>
@@ -45,5 +46,24 @@ struct TempDataDir {
   TempDataDir(const TempDataDir&) = delete;
   TempDataDir& operator=(const TempDataDir&) = delete;
 };
+
+// A left-button mouse event at window pixels, as SDL would send it; any motion marks the mouse as
+// the active device.
+inline SDL_Event MouseEvent(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = 1;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+  }
+  return e;
+}
 
 }  // namespace bench

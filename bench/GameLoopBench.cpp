@@ -50,6 +50,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::MouseEvent;
 using bench::Percentile;
 using bench::TempDataDir;
 using bench::ThreadCpuSeconds;
@@ -104,23 +105,6 @@ LevelChoice ChooseLevel(int world, Pick pick) {
     if (!best.found || better) best = c;
   }
   return best;
-}
-
-SDL_Event MouseEvent(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = 1;  // any nonzero motion marks the mouse as the active device
-  } else {
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-  }
-  return e;
 }
 
 // Plays the level headless: shoots whenever the bubble rests, again after a death, and starts the

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::MouseEvent;
 using bench::Percentile;
 using bench::TempDataDir;
 using bench::ProcessCpuSeconds;
@@ -39,23 +40,6 @@ using bench::ProcessCpuSeconds;
 constexpr int WIDTH = 1080, HEIGHT = 1920;
 constexpr float DPI = 400;
 
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = 1;
-  } else {
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-  }
-  return e;
-}
 
 enum class Moment { menu, levelAtRest, levelAiming };
 
@@ -98,10 +82,10 @@ void BM_SoftwareRenderFrame(benchmark::State& state) {
   for (int i = 0; i < 240; ++i) loop.Frame();  // splash gone, transitions settled
   if (moment == Moment::levelAiming) {
     int x = WIDTH / 2, y = HEIGHT / 2;
-    loop.Queue(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    loop.Queue(MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
     for (int i = 1; i <= 6; ++i) {
       loop.Frame();
-      loop.Queue(Mouse(SDL_MOUSEMOTION, x - 20 * i, y + 30 * i));
+      loop.Queue(MouseEvent(SDL_MOUSEMOTION, x - 20 * i, y + 30 * i));
     }
     for (int i = 0; i < 20; ++i) loop.Frame();
   }

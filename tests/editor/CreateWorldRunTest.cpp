@@ -29,28 +29,13 @@
 #include "play/ProgressLoaderSaver.h"
 #include "scenes/CameraManager.h"
 #include "support/RunRecording.h"
+#include "support/SaveFixtures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class CreateWorldRunTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    BlueprintHolder::Reset();
-    ProgressLoaderSaver::Reset();
-    CurrentLevel::Reset();
-  }
-};
-
-nlohmann::json PastTheFirstLevel() {
-  nlohmann::json won = {{"isCompleted", true}, {"time", 5.0}, {"realtime", 6.0},
-                        {"jumps", 2},          {"gems", {true, false, false}}, {"superGem", false}};
-  nlohmann::json doc = {{"progresses", {{{"levelInfo", {{"worldNum", 1}, {"levelNum", 0}}}, {"levelStats", won}, {"levelStatsChallenge", won}}}},
-                        {"currentLevel", {{"worldNum", 1}, {"levelNum", 1}}}};
-  return {{"Progress", doc.dump()}};
-}
 
 // The tiles of a saved level file, without the fields a save stamps.
 nlohmann::json SavedTiles(const fs::path& file) {
@@ -72,36 +57,56 @@ bool EditorReady() {
          LevelEditor::instance->section() && !LevelEditor::instance->section()->isBuilding();
 }
 
+class CreateWorldRunTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    BlueprintHolder::Reset();
+    ProgressLoaderSaver::Reset();
+    CurrentLevel::Reset();
+  }
+  // From the menu to the level selection, as a player past the first level.
+  static void OpenLevelSelect(RunSession& s) {
+    ASSERT_TRUE(s.WaitForScene("Menu"));
+    ASSERT_TRUE(s.Click("Play"));
+    ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  }
+  // Presses "create world" and waits for the editor on the new world's level; the cells drawn in
+  // then count from a point left of the view's middle.
+  void CreateWorld(RunSession& s) {
+    ASSERT_TRUE(s.Click("CreateWorld"));
+    ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
+    ASSERT_TRUE(s.WaitUntil(EditorReady));
+    Vector3 w = Cam().ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.55f, 0});
+    origin = LevelEditor::Snap({w.x - 2, w.y});
+  }
+  // Picks a kind on the palette and clicks the cell that far from the origin.
+  void Place(RunSession& s, const std::string& kind, Vector2 offset) {
+    ASSERT_TRUE(s.Click("Kind:" + kind));
+    Vector3 at = Cam().WorldToScreenPoint({origin.x + offset.x, origin.y + offset.y, 0});
+    s.ClickAt(at.x, static_cast<float>(Screen::height()) - at.y);
+    s.Frames(3);
+  }
+  static Camera& Cam() { return *CameraManager::instance->cam.Get(); }
+
+  Vector2 origin;
+};
+
 TEST_F(CreateWorldRunTest, APlayerMakesAWorldDrawsInItAndTheReplaySavesTheSameLevel) {
   ASSERT_FALSE(DeveloperMode::isDevMode);
   RunStart start;
   start.settings = PastTheFirstLevel();
   RunSession s(start);
-  ASSERT_TRUE(s.WaitForScene("Menu"));
-  ASSERT_TRUE(s.Click("Play"));
-  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
   const std::int32_t world = BlueprintHolder::FreeWorldNumber();
-
-  ASSERT_TRUE(s.Click("CreateWorld"));
-  ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
-  ASSERT_TRUE(s.WaitUntil(EditorReady));
+  ASSERT_NO_FATAL_FAILURE(CreateWorld(s));
   EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(world, 0));
   EXPECT_EQ(LevelLoaderSaver::LoadWorldFromFile(world), WorldInfo(world, true, false, false));
 
   // A small room the checker lets through: ground, a start and a goal on it, three gems above.
-  Camera& cam = *CameraManager::instance->cam.Get();
-  Vector3 w = cam.ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.55f, 0});
-  Vector2 origin = LevelEditor::Snap({w.x - 2, w.y});
-  auto place = [&](const std::string& kind, Vector2 offset) {
-    ASSERT_TRUE(s.Click("Kind:" + kind));
-    Vector3 at = cam.WorldToScreenPoint({origin.x + offset.x, origin.y + offset.y, 0});
-    s.ClickAt(at.x, static_cast<float>(Screen::height()) - at.y);
-    s.Frames(3);
-  };
-  for (int x = 0; x < 5; ++x) place("regular", {static_cast<float>(x), 0});
-  place("start", {0, 1});
-  place("end", {4, 1});
-  for (int x = 1; x < 4; ++x) place("valuable", {static_cast<float>(x), 2});
+  for (int x = 0; x < 5; ++x) Place(s, "regular", {static_cast<float>(x), 0});
+  ASSERT_NO_FATAL_FAILURE(Place(s, "start", {0, 1}));
+  ASSERT_NO_FATAL_FAILURE(Place(s, "end", {4, 1}));
+  for (int x = 1; x < 4; ++x) Place(s, "valuable", {static_cast<float>(x), 2});
   ASSERT_NE(LevelEditor::instance->TileAt(origin, false), nullptr);
   ASSERT_TRUE(s.Click("Save"));
   s.Frames(5);
@@ -130,21 +135,10 @@ TEST_F(CreateWorldRunTest, APlacedStartAndGoalShowTheirCharactersInTheEditor) {
   RunStart start;
   start.settings = PastTheFirstLevel();
   RunSession s(start);
-  ASSERT_TRUE(s.WaitForScene("Menu"));
-  ASSERT_TRUE(s.Click("Play"));
-  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
-  ASSERT_TRUE(s.Click("CreateWorld"));
-  ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
-  ASSERT_TRUE(s.WaitUntil(EditorReady));
-  Camera& cam = *CameraManager::instance->cam.Get();
-  Vector3 w = cam.ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.55f, 0});
-  Vector2 origin = LevelEditor::Snap({w.x - 2, w.y});
-  for (auto [kind, x] : {std::pair{"start", 0.0f}, std::pair{"end", 4.0f}}) {
-    ASSERT_TRUE(s.Click(std::string("Kind:") + kind));
-    Vector3 at = cam.WorldToScreenPoint({origin.x + x, origin.y, 0});
-    s.ClickAt(at.x, static_cast<float>(Screen::height()) - at.y);
-    s.Frames(3);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
+  ASSERT_NO_FATAL_FAILURE(CreateWorld(s));
+  ASSERT_NO_FATAL_FAILURE(Place(s, "start", {0, 0}));
+  ASSERT_NO_FATAL_FAILURE(Place(s, "end", {4, 0}));
   int shown = 0;
   for (const Ref<SBlock>& b : LevelEditor::instance->section()->spawnedObjects()) {
     SBlock* block = b.Get();
@@ -176,14 +170,10 @@ TEST_F(CreateWorldRunTest, TheNewWorldHasAPageOnTheSelection) {
   RunStart start;
   start.settings = PastTheFirstLevel();
   RunSession s(start);
-  ASSERT_TRUE(s.WaitForScene("Menu"));
-  ASSERT_TRUE(s.Click("Play"));
-  ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
   ASSERT_EQ(InLevelSelect<WorldButtonSpawner>()->pageCount(), 1);
   const std::int32_t world = BlueprintHolder::FreeWorldNumber();
-  ASSERT_TRUE(s.Click("CreateWorld"));
-  ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
-  ASSERT_TRUE(s.WaitUntil(EditorReady));
+  ASSERT_NO_FATAL_FAILURE(CreateWorld(s));
   s.Key(SDLK_ESCAPE);
   ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
   s.Frames(30);
@@ -217,9 +207,7 @@ TEST_F(CreateWorldRunTest, TheOfferIsGoneInADeveloperBuildAndOnceTheFirstWorldEx
       std::int32_t world = BlueprintHolder::FreeWorldNumber();
       ASSERT_TRUE(BlueprintHolder::CreateNewWorld(world, true));
     }
-    ASSERT_TRUE(s.WaitForScene("Menu"));
-    ASSERT_TRUE(s.Click("Play"));
-    ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+    ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
     s.Frames(30);
     EXPECT_FALSE(s.ButtonPosition("CreateWorld").has_value()) << "developer " << developer;
     DeveloperMode::isDevMode = false;

@@ -16,6 +16,7 @@
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
 #include "support/RunRecording.h"
+#include "support/SaveFixtures.h"
 
 using namespace engine;
 
@@ -62,15 +63,6 @@ class LevelEditButtonsTest : public ::testing::Test {
     s.Frames(10);
   }
 };
-
-// A player past the first level: Play opens the level selection.
-nlohmann::json PastTheFirstLevel() {
-  nlohmann::json won = {{"isCompleted", true}, {"time", 5.0}, {"realtime", 6.0},
-                        {"jumps", 2},          {"gems", {true, false, false}}, {"superGem", false}};
-  nlohmann::json doc = {{"progresses", {{{"levelInfo", {{"worldNum", 1}, {"levelNum", 0}}}, {"levelStats", won}, {"levelStatsChallenge", won}}}},
-                        {"currentLevel", {{"worldNum", 1}, {"levelNum", 1}}}};
-  return {{"Progress", doc.dump()}};
-}
 
 TEST_F(LevelEditButtonsTest, DeveloperButtonsDuplicateAndSwapLevelsAndALevelOpensTheEditor) {
   RunStart start;
