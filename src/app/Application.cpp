@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +274,9 @@ int HandleXError(Display* display, XErrorEvent* error) {
 // Where SDL draws through X11, the game hears of the window or the display going away instead of
 // being ended by it. Looked up in the X library SDL has loaded, so that the game does not link it.
 void WatchForDisplayLoss() {
+  // A write to the socket of a server that just went away would end the game by SIGPIPE (exit 141)
+  // before Xlib noticed; ignored, the write fails and the handler above closes the game in order.
+  std::signal(SIGPIPE, SIG_IGN);
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
