@@ -181,7 +181,10 @@ class FlightDriver {
     auto wall = std::chrono::steady_clock::now();
     double cpu = ThreadCpuSeconds();
     const long long allocationsBefore = AllocationCount();
-    _loop.Frame();
+    {
+      AllocationSites::Window traced;
+      _loop.Frame();
+    }
     lastFrameAllocations = AllocationCount() - allocationsBefore;
     cpu = ThreadCpuSeconds() - cpu;
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
@@ -435,6 +438,7 @@ void BM_FrameAllocations(benchmark::State& state) {
       double mean() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0; }
     } flight, aiming, rest;
     const int restartsBefore = game.restarts;
+    AllocationSites sites;
     for (auto _ : state) {
       for (int i = 0; i < ALLOCATION_FRAMES; ++i) {
         const bool flying = game.InFlight(), aim = game.Aiming();
@@ -483,9 +487,11 @@ void BM_FrameAllocationsMenu(benchmark::State& state) {
   GameLoop loop;
   for (int i = 0; i < 600; ++i) loop.Frame();  // splash, the menu coming in, caches filled
   long long frames = 0, allocations = 0, worst = 0;
+  AllocationSites sites;
   for (auto _ : state) {
     for (int i = 0; i < ALLOCATION_FRAMES; ++i) {
       const long long before = AllocationCount();
+      AllocationSites::Window traced;
       loop.Frame();
       const long long n = AllocationCount() - before;
       ++frames;

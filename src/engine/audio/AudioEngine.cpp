@@ -23,6 +23,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptNodes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Resources.h"
@@ -101,6 +102,9 @@ struct AudioState {
   std::map<std::string, std::string> states;
   std::set<std::string> stateSnapshots;
   std::map<std::string, float> eventSnapshots;  // name -> seconds left (infinite when no hold)
+  // Snapshots and loops come and go with the play; their map nodes are kept for the next ones.
+  KeptNodes<std::map<std::string, float>> snapshotNodes;
+  KeptNodes<std::map<std::string, int>> loopNodes;
   float snapshotFade = 0.3f;
   std::array<BusState, Mixer::BUS_COUNT> sentBus{};
   std::vector<Pending> pending;
@@ -327,9 +331,9 @@ void Execute(const EventAction& action, GameObject* object) {
     case EventAction::Kind::snapshot:
       if (action.on) {
         const MixSnapshot* snap = s.bank->FindSnapshot(action.snapshot);
-        s.eventSnapshots[action.snapshot] = snap && snap->hold > 0 ? snap->hold : INFINITY;
+        s.snapshotNodes(s.eventSnapshots, action.snapshot) = snap && snap->hold > 0 ? snap->hold : INFINITY;
         if (snap) s.snapshotFade = snap->fade;
-      } else if (s.eventSnapshots.erase(action.snapshot)) {
+      } else if (s.snapshotNodes.Erase(s.eventSnapshots, action.snapshot)) {
         if (const MixSnapshot* snap = s.bank->FindSnapshot(action.snapshot)) s.snapshotFade = snap->fade;
       }
       ApplyBuses();
@@ -338,7 +342,7 @@ void Execute(const EventAction& action, GameObject* object) {
       auto it = emitter.loops.find(action.loopId);
       if (it == emitter.loops.end()) return;
       if (OutputActive()) StopSlot(it->second, action.fade);
-      emitter.loops.erase(it);
+      s.loopNodes.Erase(emitter.loops, it);
       return;
     }
     case EventAction::Kind::play: break;
@@ -349,13 +353,13 @@ void Execute(const EventAction& action, GameObject* object) {
     auto it = emitter.loops.find(action.loopId);
     if (it != emitter.loops.end()) {
       if (OutputActive()) StopSlot(it->second, 0.03f);
-      emitter.loops.erase(it);
+      s.loopNodes.Erase(emitter.loops, it);
     }
   }
   if (!names || names->empty()) return;
   const std::string& sound = (*names)[static_cast<size_t>(s.random.Index(static_cast<int>(names->size())))];
   if (!OutputActive()) {
-    if (!action.loopId.empty()) emitter.loops[action.loopId] = -1;
+    if (!action.loopId.empty()) s.loopNodes(emitter.loops, action.loopId) = -1;
     return;
   }
   std::shared_ptr<const SampleBuffer> buffer = s.bank->FindSound(sound);
@@ -370,7 +374,7 @@ void Execute(const EventAction& action, GameObject* object) {
   info.positional = object && object != s.defaultEmitter.Get();
   bool loop = !action.loopId.empty();
   int slot = StartVoice(buffer.get(), info, loop, loop ? LOOP_FADE_IN : ONE_SHOT_FADE_IN);
-  if (loop) emitter.loops[action.loopId] = slot;
+  if (loop) s.loopNodes(emitter.loops, action.loopId) = slot;
 }
 
 void ApplyBuses() {
@@ -755,7 +759,7 @@ void AudioEngine::Update(float unscaledDeltaTime) {
     it->second -= dt;
     if (it->second <= 0) {
       if (const MixSnapshot* snap = s.bank->FindSnapshot(it->first)) s.snapshotFade = snap->fade;
-      it = s.eventSnapshots.erase(it);
+      it = s.snapshotNodes.Erase(s.eventSnapshots, it);
       changed = true;
     } else {
       ++it;

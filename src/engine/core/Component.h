@@ -35,6 +35,9 @@ class Component : public Object {
   bool isDestroyPending() const;
   // Rises with every component made; orders the live registries as the component list is ordered.
   std::uint64_t creationOrder() const { return _creationOrder; }
+  // Type flags the UI walk works out once per component and keeps here (0 until it asks).
+  std::uint32_t uiKinds() const { return _uiKinds; }
+  void SetUiKinds(std::uint32_t kinds) const { _uiKinds = kinds; }
 
   template <typename T> T* GetComponent() const;
   template <typename T> T* GetComponentInParent() const;
@@ -72,6 +75,7 @@ class Component : public Object {
   GameObject* _gameObject = nullptr;
   std::uint64_t _creationOrder = 0;
   unsigned _hooks = 0;
+  mutable std::uint32_t _uiKinds = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

@@ -49,12 +49,10 @@ PhysicsSettings& Settings() {
   return s;
 }
 
-std::vector<Ref<Component>> Receivers(GameObject* object) {
-  std::vector<Ref<Component>> out;
-  if (!object) return out;
-  out.reserve(object->components().size());
+void Receivers(GameObject* object, std::vector<Ref<Component>>& out) {
+  out.clear();
+  if (!object) return;
   for (auto& c : object->components()) out.emplace_back(c.get());
-  return out;
 }
 
 bool Receives(Component* c) { return c && c->isActiveAndEnabled() && !c->isDestroyPending(); }
@@ -174,7 +172,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool silent) {
     if (it->first.first == c->_id || it->first.second == c->_id) {
       if (!silent && (it->second.announcedFirst || it->second.announcedSecond))
         exits.push_back({it->first, it->second, false});
-      it = _pairs.erase(it);
+      it = _pairNodes.Erase(_pairs, it);
     } else {
       ++it;
     }
@@ -545,8 +543,12 @@ void PhysicsWorld::Step(float dt) {
   // Our own writes are no news to the next look, unless they carried another body along.
   _nestedMoved = !WriteBack();
   _syncedClock = TransformClock();
-  std::vector<ContactEvent> events = CollectContacts();
+  std::vector<ContactEvent> events = std::move(_eventsBuffer);
+  events.clear();
+  CollectContacts(events);
   for (const ContactEvent& e : events) Deliver(e);
+  events.clear();
+  _eventsBuffer = std::move(events);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -595,8 +597,9 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
   if (!_oneWayRejected.empty() && _oneWayRejected.count(contact)) contact->SetEnabled(false);
 }
 
-std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::CollectContacts() {
-  std::vector<ContactEvent> enters, exits;
+void PhysicsWorld::CollectContacts(std::vector<ContactEvent>& exits) {
+  std::vector<ContactEvent> enters = std::move(_entersBuffer);
+  enters.clear();
   for (b2Contact* ct = _world.GetContactList(); ct; ct = ct->GetNext()) {
     if (!ct->IsTouching()) continue;
     b2Fixture* fa = ct->GetFixtureA();
@@ -610,7 +613,8 @@ std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::CollectContacts() {
     Collider2D* first = swap ? cb : ca;
     Collider2D* second = swap ? ca : cb;
     PairKey key{first->_id, second->_id, trigger};
-    auto [it, inserted] = _pairs.try_emplace(key);
+    bool inserted = false;
+    auto it = _pairNodes.Find(_pairs, key, inserted);
     Pair& p = it->second;
     if (p.seenStep == _stepIndex) continue;  // a second piece of a many-piece collider
     p.seenStep = _stepIndex;
@@ -640,13 +644,14 @@ std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::CollectContacts() {
   for (auto it = _pairs.begin(); it != _pairs.end();) {
     if (it->second.seenStep != _stepIndex) {
       if (it->second.announcedFirst || it->second.announcedSecond) exits.push_back({it->first, it->second, false});
-      it = _pairs.erase(it);
+      it = _pairNodes.Erase(_pairs, it);
     } else {
       ++it;
     }
   }
   exits.insert(exits.end(), enters.begin(), enters.end());
-  return exits;
+  enters.clear();
+  _entersBuffer = std::move(enters);
 }
 
 void PhysicsWorld::Deliver(const ContactEvent& e) {
@@ -700,8 +705,19 @@ void PhysicsWorld::DeliverSide(const ContactEvent& e, bool firstIsReceiver) {
 
   GameObject* objects[2] = {&self->gameObject(), nullptr};
   if (selfBody && &selfBody->gameObject() != objects[0]) objects[1] = &selfBody->gameObject();
+  // Taken while delivering: a callback may end another contact, which delivers too.
+  std::vector<Ref<Component>> receivers = std::move(_receiversBuffer);
+  struct GiveBack {
+    std::vector<Ref<Component>>& taken;
+    std::vector<Ref<Component>>& home;
+    ~GiveBack() {
+      taken.clear();
+      if (taken.capacity() > home.capacity()) home = std::move(taken);
+    }
+  } giveBack{receivers, _receiversBuffer};
   for (GameObject* object : objects) {
-    for (const Ref<Component>& r : Receivers(object)) {
+    Receivers(object, receivers);
+    for (const Ref<Component>& r : receivers) {
       Component* comp = r.Get();
       if (!Receives(comp)) continue;
       if (e.enter && !PairAlive(e.key)) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/KeptNodes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -141,8 +142,9 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
     Pair pair;
     bool enter;
   };
-  // Exits first, then starts, of the step just taken.
-  std::vector<ContactEvent> CollectContacts();
+  // Exits first, then starts, of the step just taken, appended to `out`.
+  void CollectContacts(std::vector<ContactEvent>& out);
+
   bool PairAlive(const PairKey& key) const;
   void Deliver(const ContactEvent& e);
   void DeliverSide(const ContactEvent& e, bool firstIsReceiver);
@@ -162,6 +164,10 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
   std::uint32_t _nextColliderId = 1;
   std::uint64_t _stepIndex = 0;
   std::map<PairKey, Pair> _pairs;
+  KeptNodes<std::map<PairKey, Pair>> _pairNodes;  // contacts come and go every few frames
+  // Buffers kept from step to step (taken while in use, so a nested step makes its own).
+  std::vector<ContactEvent> _eventsBuffer, _entersBuffer;
+  std::vector<Ref<Component>> _receiversBuffer;
   std::unordered_set<b2Contact*> _oneWayRejected;
   PhysicsShapeList _shapeScratch;
 

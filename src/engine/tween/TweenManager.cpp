@@ -75,9 +75,27 @@ std::vector<std::shared_ptr<TweenCore>> TweenManager::Roots() {
 }
 
 int TweenManager::ForTarget(const void* target, const std::function<void(TweenCore&)>& action) {
+  // Only the target's tweens are held while acting (an action may start or kill tweens); the
+  // list is kept between calls, as the game asks this every frame (a nested call takes its own).
+  static std::vector<std::shared_ptr<TweenCore>> kept;
+  static bool inUse = false;
+  std::vector<std::shared_ptr<TweenCore>> nested;
+  auto& matches = inUse ? nested : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  struct Release {
+    std::vector<std::shared_ptr<TweenCore>>& list;
+    bool outer;
+    ~Release() {
+      list.clear();
+      if (outer) inUse = false;
+    }
+  } release{matches, outer};
+  for (auto& t : g_roots)
+    if (!t->killed && !t->parent && t->targetKey == target) matches.push_back(t);
   int n = 0;
-  for (auto& t : Roots()) {
-    if (t->targetKey != target || t->killed) continue;
+  for (auto& t : matches) {
+    if (t->killed) continue;
     ++n;
     if (action) action(*t);
   }

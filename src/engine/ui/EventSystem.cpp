@@ -94,7 +94,7 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) { return UISystem::RaycastAll(screenPoint); }
 
-bool EventSystem::IsScreenPointOverUI(Vector2 screenPoint) { return !UISystem::RaycastAll(screenPoint).empty(); }
+bool EventSystem::IsScreenPointOverUI(Vector2 screenPoint) { return UISystem::RaycastFirst(screenPoint).isValid(); }
 
 bool EventSystem::IsPointerOverUI(int pointerId) {
   EventSystem* es = current();
@@ -128,8 +128,7 @@ PointerEventData& EventSystem::GetPointerData(int id, bool& created) {
 }
 
 RaycastResult EventSystem::RaycastFirst(Vector2 screenPoint) const {
-  auto hits = UISystem::RaycastAll(screenPoint);
-  return hits.empty() ? RaycastResult{} : hits.front();
+  return UISystem::RaycastFirst(screenPoint);
 }
 
 void EventSystem::Process() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -95,31 +94,18 @@ enum UIKind : std::uint32_t {
   KIND_RECT = 64,
 };
 
-// Keyed by the component, checked against its creation order: an address may be reused by a
-// later component of another type.
-struct KnownKinds {
-  std::uint64_t creationOrder;
-  std::uint32_t kinds;
-};
-std::unordered_map<const Component*, KnownKinds>& KindCache() {
-  static auto* cache = new std::unordered_map<const Component*, KnownKinds>;  // outlives exit
-  return *cache;
-}
-
 std::uint32_t Kinds(Component* c) {
-  KnownKinds& known = KindCache()[c];
-  std::uint32_t& k = known.kinds;
-  if (known.creationOrder != c->creationOrder() || !(k & KIND_KNOWN)) {
-    known.creationOrder = c->creationOrder();
-    k = KIND_KNOWN;
-    if (dynamic_cast<Canvas*>(c)) k |= KIND_CANVAS;
-    if (dynamic_cast<CanvasGroup*>(c)) k |= KIND_GROUP;
-    if (dynamic_cast<RectMask2D*>(c)) k |= KIND_MASK;
-    if (dynamic_cast<Graphic*>(c)) k |= KIND_GRAPHIC;
-    if (dynamic_cast<ContentSizeFitter*>(c)) k |= KIND_FITTER;
-    if (dynamic_cast<UIBehaviour*>(c)) k |= KIND_BEHAVIOUR;
-    if (dynamic_cast<RectTransform*>(c)) k |= KIND_RECT;
-  }
+  std::uint32_t k = c->uiKinds();
+  if (k & KIND_KNOWN) return k;
+  k = KIND_KNOWN;
+  if (dynamic_cast<Canvas*>(c)) k |= KIND_CANVAS;
+  if (dynamic_cast<CanvasGroup*>(c)) k |= KIND_GROUP;
+  if (dynamic_cast<RectMask2D*>(c)) k |= KIND_MASK;
+  if (dynamic_cast<Graphic*>(c)) k |= KIND_GRAPHIC;
+  if (dynamic_cast<ContentSizeFitter*>(c)) k |= KIND_FITTER;
+  if (dynamic_cast<UIBehaviour*>(c)) k |= KIND_BEHAVIOUR;
+  if (dynamic_cast<RectTransform*>(c)) k |= KIND_RECT;
+  c->SetUiKinds(k);
   return k;
 }
 
@@ -234,7 +220,6 @@ class UIWalker {
   static void Draw(Graphic& g, DrawList& list, const UIDrawState& state) { g.PopulateDraw(list, state); }
   static void UpdateState(Selectable& s) { s.UpdateSelectionState(); }
   static void ClearRegistries() {
-    KindCache().clear();
     Canvas::ClearRegistry();
     Selectable::ClearRegistry();
     EventSystem::ClearRegistry();
@@ -247,7 +232,12 @@ namespace {
 void DrawOrderInto(const std::vector<Batch>& batches, std::vector<size_t>& order) {
   order.resize(batches.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return batches[a].order < batches[b].order; });
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer; batches are few.
+  for (size_t i = 1; i < order.size(); ++i) {
+    size_t v = order[i], j = i;
+    for (; j > 0 && batches[v].order < batches[order[j - 1]].order; --j) order[j] = order[j - 1];
+    order[j] = v;
+  }
 }
 
 }  // namespace
@@ -294,27 +284,34 @@ void UISystem::BeforeUpdate() {
   UpdateSelectables();
 }
 
-std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
-  std::vector<Batch> fresh;
-  if (!g_frameBatches) fresh = UIWalker::Collect(true);
-  const std::vector<Batch>& batches = g_frameBatches ? *g_frameBatches : fresh;
-  // The order's buffer is kept: the event system casts a ray most frames (a nested cast takes its own).
-  static std::vector<size_t> kept;
+namespace {
+// Walks the raycast targets under a screen point, topmost first, handing each hit to `hit`
+// until it returns false. Outside the frame's own walk the batches are collected afresh (into a
+// kept list: the game asks this on presses).
+template <typename OnHit>
+void ForEachHit(Vector2 screenPoint, OnHit&& hit) {
+  static std::vector<Batch> keptFresh;
+  static std::vector<size_t> keptOrder;
   static bool inUse = false;
-  std::vector<size_t> nested;
-  std::vector<size_t>& order = inUse ? nested : kept;
+  std::vector<Batch> nestedFresh;
+  std::vector<size_t> nestedOrder;
+  std::vector<Batch>& fresh = inUse ? nestedFresh : keptFresh;
+  std::vector<size_t>& order = inUse ? nestedOrder : keptOrder;
   const bool outer = !inUse;
   inUse = true;
-  DrawOrderInto(batches, order);
   struct Release {
+    std::vector<Batch>& fresh;
     bool outer;
     ~Release() {
+      Recycle(fresh);
       if (outer) inUse = false;
     }
-  } release{outer};
+  } release{fresh, outer};
+  if (!g_frameBatches) UIWalker::CollectInto(true, fresh);
+  const std::vector<Batch>& batches = g_frameBatches ? *g_frameBatches : fresh;
+  DrawOrderInto(batches, order);
   int total = 0;
   for (auto& b : batches) total += static_cast<int>(b.entries.size());
-  std::vector<RaycastResult> hits;
   int depth = total;
   for (auto bi = order.rbegin(); bi != order.rend(); ++bi) {
     const Batch& b = batches[*bi];
@@ -334,10 +331,28 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
       r.sortingOrder = b.order;
       r.depth = depth;
       r.screenPosition = screenPoint;
-      hits.push_back(r);
+      if (!hit(r)) return;
     }
   }
+}
+}  // namespace
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
+  std::vector<RaycastResult> hits;
+  ForEachHit(screenPoint, [&](const RaycastResult& r) {
+    hits.push_back(r);
+    return true;
+  });
   return hits;
+}
+
+RaycastResult UISystem::RaycastFirst(Vector2 screenPoint) {
+  RaycastResult first;
+  ForEachHit(screenPoint, [&](const RaycastResult& r) {
+    first = r;
+    return false;
+  });
+  return first;
 }
 
 int UISystem::ScreenSortingLayer() {

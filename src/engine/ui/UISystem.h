@@ -22,6 +22,8 @@ class UISystem {
   // then what is drawn later. Skips graphics whose canvas groups do not block raycasts and
   // points clipped away by a RectMask2D.
   static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
+  // The first of those (an invalid result when there is none), without making the list.
+  static RaycastResult RaycastFirst(Vector2 screenPoint);
   // The UI's draw items for one picture.
   static void AddDrawItems(DrawList& list);
   // The sorting layer screen-space UI items carry ("UI").

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UISystem.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -14,9 +15,15 @@ using engine::ui::Image;
 
 class RaycastTest : public UITest {
  protected:
+  // The first hit, which must be the first of the whole list too.
   static std::string Top(Vector2 p) {
     auto hits = EventSystem::RaycastAll(p);
-    return hits.empty() ? "" : hits.front().gameObject->name();
+    RaycastResult first = UISystem::RaycastFirst(p);
+    EXPECT_EQ(first.isValid(), !hits.empty());
+    if (hits.empty()) return "";
+    EXPECT_EQ(first.gameObject.Get(), hits.front().gameObject.Get());
+    EXPECT_EQ(first.depth, hits.front().depth);
+    return hits.front().gameObject->name();
   }
   static std::vector<std::string> All(Vector2 p) {
     std::vector<std::string> names;
@@ -36,6 +43,17 @@ TEST_F(RaycastTest, HigherSortingOrderWinsWhateverTheCreationOrder) {
   EXPECT_EQ(Top({900, 960}), "");
   front->sortingOrder = -1;
   EXPECT_EQ(Top({540, 960}), "BackBox");
+}
+
+TEST_F(RaycastTest, CanvasesOfEqualSortingOrderKeepTheirCreationOrder) {
+  // Higher order first; of equal orders, the later-made canvas is drawn later, so it is on top.
+  const int orders[] = {2, 0, 2, 1, 0, 1, 2};
+  for (int i = 0; i < 7; ++i) {
+    Canvas* c = MakeCanvas(orders[i], true, "C" + std::to_string(i));
+    Box(c->transform(), {0, 0}, {400, 400}, "B" + std::to_string(i));
+  }
+  EXPECT_EQ(All({540, 960}), (std::vector<std::string>{"B6", "B2", "B0", "B5", "B3", "B4", "B1"}));
+  EXPECT_EQ(Top({540, 960}), "B6");
 }
 
 TEST_F(RaycastTest, WithinACanvasLaterSiblingsAndChildrenAreOnTop) {
