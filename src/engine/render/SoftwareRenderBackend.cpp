@@ -92,6 +92,8 @@ struct Sampler {
   int width = 0, height = 0;
   float fw = 0, fh = 0;
   bool rowsUniform = false;  // every row one colour: only v matters
+  // Per texel, how far its colour runs on (BuildRunTables): rightwards, leftwards, down, up.
+  const std::uint16_t* runs[4] = {};
 
   inline std::uint32_t Texel(int x, int y) const {
     return LoadPixel(pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4);
@@ -151,6 +153,33 @@ struct Sampler {
   }
 };
 
+// A texel as far as filtering can tell: every fully transparent texel filters to nothing at all.
+inline std::uint32_t RunKey(std::uint32_t p) { return (p >> 24) == 0 ? 0 : p; }
+
+// For each texel, how many texels from it onwards (itself included) have its RunKey, capped, in
+// four directions one after the other: rightwards, leftwards, down, up. Where a span's filter taps
+// all fall in one run on both of their rows (or columns), the span is one colour.
+void BuildRunTables(const Image& img, std::vector<std::uint16_t>& runs) {
+  const int w = img.width(), h = img.height();
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  runs.resize(count * 4);
+  auto key = [&](int x, int y) { return RunKey(LoadPixel(img.data() + (static_cast<size_t>(y) * w + x) * 4)); };
+  auto at = [&](int dir, int x, int y) -> std::uint16_t& { return runs[count * dir + static_cast<size_t>(y) * w + x]; };
+  auto next = [](std::uint16_t run) { return static_cast<std::uint16_t>(std::min(run + 1, 0xFFFF)); };
+  for (int y = 0; y < h; ++y) {
+    at(0, w - 1, y) = 1;
+    for (int x = w - 2; x >= 0; --x) at(0, x, y) = key(x, y) == key(x + 1, y) ? next(at(0, x + 1, y)) : 1;
+    at(1, 0, y) = 1;
+    for (int x = 1; x < w; ++x) at(1, x, y) = key(x, y) == key(x - 1, y) ? next(at(1, x - 1, y)) : 1;
+  }
+  for (int x = 0; x < w; ++x) {
+    at(2, x, h - 1) = 1;
+    for (int y = h - 2; y >= 0; --y) at(2, x, y) = key(x, y) == key(x, y + 1) ? next(at(2, x, y + 1)) : 1;
+    at(3, x, 0) = 1;
+    for (int y = 1; y < h; ++y) at(3, x, y) = key(x, y) == key(x, y - 1) ? next(at(3, x, y - 1)) : 1;
+  }
+}
+
 // Small textures whose rows are each one colour (vertical gradients) are common backdrops.
 bool RowsUniform(const Image& img) {
   if (static_cast<long long>(img.width()) * img.height() > 16384) return false;
@@ -183,7 +212,13 @@ void FillSpan(std::uint32_t* d, int n, std::uint32_t src) {
   } else if ((src >> 24) == 255) {
     std::fill(d, d + n, src);
   } else {
-    for (int i = 0; i < n; ++i) d[i] = Over(src, d[i]);
+    // Over() with the source's share worked out once.
+    const std::uint32_t t = Weight(src >> 24), keep = 256 - t, full = src | 0xFF000000u;
+    const std::uint32_t rb = (full & LOW) * t + 0x00800080, ga = ((full >> 8) & LOW) * t + 0x00800080;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t p = d[i];
+      d[i] = ((((p & LOW) * keep + rb) >> 8) & LOW) | ((((p >> 8) & LOW) * keep + ga) & ~LOW);
+    }
   }
 }
 
@@ -209,7 +244,7 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
       dgy = std::llround(static_cast<double>(in.dv) * fh * 65536.0);
     }
   }
-  for (int x = 0; x < n; ++x) {
+  auto shade = [&](int x) __attribute__((always_inline)) {
     const float i = static_cast<float>(x);
     std::uint32_t s;
     if constexpr (F == Fetch::none) {
@@ -229,12 +264,104 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
                                      UnitToByte(c[2] + dc[2] * i), UnitToByte(c[3] + dc[3] * i)};
       s = Tint(s, tint);
     }
-    if ((s >> 24) == 0) continue;
+    if ((s >> 24) == 0) return;
     if constexpr (BLEND == BlendMode::additive)
       d[x] = AddSaturated(s, d[x]);
     else
       d[x] = Over(s, d[x]);
+  };
+  if constexpr (F != Fetch::none && FLAT) {
+    // Along a texture row or column: stretches whose taps all lie in one run of one colour (a
+    // panel's middle, a block's plain part, the clear space round a shape) are filled as one
+    // colour or skipped, exactly as their pixels one by one would come out.
+    const Sampler& t = *in.tex;
+    if (fixed && (dgy == 0 || dgx == 0) && t.runs[0]) {
+      constexpr bool BILINEAR = F == Fetch::bilinear;
+      const bool alongX = dgy == 0;
+      const std::int64_t g0 = alongX ? gx : gy, dg = alongX ? dgx : dgy, across = (alongX ? gy : gx) >> 16;
+      const int length = alongX ? t.width : t.height, acrossLength = alongX ? t.height : t.width;
+      const size_t step = alongX ? 1 : static_cast<size_t>(t.width), acrossStep = alongX ? static_cast<size_t>(t.width) : 1;
+      const int c1 = static_cast<int>(std::clamp<std::int64_t>(across, 0, acrossLength - 1));
+      const int c0 = BILINEAR ? static_cast<int>(std::clamp<std::int64_t>(across - 1, 0, acrossLength - 1)) : c1;
+      const size_t base0 = static_cast<size_t>(c0) * acrossStep, base1 = static_cast<size_t>(c1) * acrossStep;
+      const std::uint16_t* runs = t.runs[(alongX ? 0 : 2) + (dg < 0 ? 1 : 0)];
+      const auto* texels = reinterpret_cast<const std::uint32_t*>(t.pixels);
+      auto texel = [&](size_t i) { return RunKey(LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + i))); };
+      constexpr int MIN_RUN = 4;
+      int x = 0;
+      while (x < n) {
+        const std::int64_t g = g0 + dg * x;
+        const std::int64_t ia = g >> 16;
+        // The tap the run starts from: the trailing one in the direction of travel.
+        const int p = static_cast<int>(std::clamp<std::int64_t>(BILINEAR && dg >= 0 ? ia - 1 : ia, 0, length - 1));
+        const size_t i0 = base0 + static_cast<size_t>(p) * step, i1 = base1 + static_cast<size_t>(p) * step;
+        const std::uint32_t key = texel(i0);
+        int m = 0;
+        if (key == texel(i1)) {
+          const int run = std::min(runs[i0], runs[i1]);
+          if (dg >= 0) {
+            // The leading tap must stay at or before the run's last texel.
+            const int end = p + run - 1;
+            if (end >= length - 1) {
+              m = n - x;
+            } else {
+              const std::int64_t limit = (static_cast<std::int64_t>(end) + 1) << 16;
+              if (g < limit) m = static_cast<int>(std::min<std::int64_t>(dg == 0 ? n : (limit - 1 - g0) / dg + 1, n)) - x;
+            }
+          } else {
+            // Backwards the leading tap is the lower one: it must stay at or after the run's first texel.
+            const int start = p - run + 1;
+            if (start <= 0) {
+              m = n - x;
+            } else {
+              const std::int64_t limit = static_cast<std::int64_t>(BILINEAR ? start + 1 : start) << 16;
+              if (g >= limit) m = static_cast<int>(std::min<std::int64_t>((g0 - limit) / -dg + 1, n)) - x;
+            }
+          }
+        }
+        if (m >= MIN_RUN) {
+          if (key != 0) FillSpan<BLEND>(d + x, m, in.whiteTint ? key : Tint(key, in.flatTint));
+          x += m;
+          continue;
+        }
+        if (alongX && dg != 0 && (dg < 0 ? -dg : dg) < 0x8000) {
+          // Magnified along the row: the pixels up to the next texel column share their four taps,
+          // fetched once; only the horizontal weight changes. Same arithmetic as Bilinear.
+          const std::int64_t group = dg > 0 ? (((ia + 1) << 16) - g + dg - 1) / dg : (g - (ia << 16)) / -dg + 1;
+          const int count = static_cast<int>(std::min<std::int64_t>(group, n - x));
+          const int xa = static_cast<int>(std::clamp<std::int64_t>(BILINEAR ? ia - 1 : ia, 0, length - 1));
+          const int xb = static_cast<int>(std::clamp<std::int64_t>(ia, 0, length - 1));
+          const std::uint32_t a = LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + base0 + xa));
+          const std::uint32_t b = LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + base0 + xb));
+          const std::uint32_t c = LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + base1 + xa));
+          const std::uint32_t e = LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + base1 + xb));
+          const std::uint32_t ty = ((static_cast<std::uint32_t>(gy) & 0xFFFF) + 128) >> 8;
+          if (!BILINEAR || (a == b && c == e)) {
+            std::uint32_t src = BILINEAR ? (a == c ? a : Lerp(a, c, ty)) : a;
+            if (!in.whiteTint) src = Tint(src, in.flatTint);
+            FillSpan<BLEND>(d + x, count, src);
+          } else {
+            for (const int stop = x + count; x < stop; ++x) {
+              const std::uint32_t tx = ((static_cast<std::uint32_t>(g0 + dg * x) & 0xFFFF) + 128) >> 8;
+              std::uint32_t src = (tx | ty) == 0 ? a : Lerp(Lerp(a, b, tx), Lerp(c, e, tx), ty);
+              if (!in.whiteTint) src = Tint(src, in.flatTint);
+              if ((src >> 24) == 0) continue;
+              if constexpr (BLEND == BlendMode::additive)
+                d[x] = AddSaturated(src, d[x]);
+              else
+                d[x] = Over(src, d[x]);
+            }
+            continue;
+          }
+          x += count;
+          continue;
+        }
+        for (const int stop = x + std::max(m, 1); x < stop; ++x) shade(x);
+      }
+      return;
+    }
   }
+  for (int x = 0; x < n; ++x) shade(x);
 }
 
 using SpanFn = void (*)(std::uint8_t*, int, const SpanInput&);
@@ -495,8 +622,39 @@ void SoftwareRenderBackend::Clear(Color color) {
   _queuedArea += static_cast<long long>(Target().width()) * Target().height();
 }
 
+void SoftwareRenderBackend::PrepareTextures() {
+  for (Batch& b : _batches) {
+    if (b.clear || !b.texture || b.texture->image().empty()) continue;
+    const Image& img = b.texture->image();
+    TextureInfo& info = _textureInfo[b.texture->id()];
+    info.lastUsed = _frame;
+    if (info.version != b.texture->version() || info.width != img.width() || info.height != img.height()) {
+      // A texture drawn into again and again (a render target) is not worth its tables.
+      if (info.version != 0) info.changing = true;
+      info.version = b.texture->version();
+      info.width = img.width();
+      info.height = img.height();
+      info.rowsUniform = RowsUniform(img);
+      info.runs.clear();
+      // Four 16-bit tables a texel: kept for textures up to 4 M texels.
+      if (!info.changing && static_cast<long long>(img.width()) * img.height() <= (1 << 22)) BuildRunTables(img, info.runs);
+    }
+    b.rowsUniform = info.rowsUniform;
+    b.runs = info.runs.empty() ? nullptr : info.runs.data();
+  }
+}
+
+void SoftwareRenderBackend::EndFrame() {
+  Flush();
+  ++_frame;
+  // Tables of textures not drawn for a while go with them.
+  constexpr unsigned long long KEEP_FRAMES = 120;
+  std::erase_if(_textureInfo, [&](const auto& e) { return _frame - e.second.lastUsed > KEEP_FRAMES; });
+}
+
 void SoftwareRenderBackend::Flush() {
   if (_batches.empty()) return;
+  PrepareTextures();
   Image& dst = Target();
   // Below this many pixels threads would cost more than they save.
   constexpr long long THREADED_AREA = 1 << 17;
@@ -530,7 +688,11 @@ void SoftwareRenderBackend::DrawBand(Image& dst, int band, int bands) {
     Sampler sampler;
     if (img) {
       sampler = {img->data(), img->width(), img->height(), static_cast<float>(img->width()),
-                 static_cast<float>(img->height()), RowsUniform(*img)};
+                 static_cast<float>(img->height()), b.rowsUniform};
+      if (b.runs) {
+        const size_t count = static_cast<size_t>(img->width()) * static_cast<size_t>(img->height());
+        for (int dir = 0; dir < 4; ++dir) sampler.runs[dir] = b.runs + count * static_cast<size_t>(dir);
+      }
     }
     const Sampler* tex = img ? &sampler : nullptr;
     for (size_t t = b.first; t < b.end; ++t) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -38,7 +40,7 @@ class SoftwareRenderBackend : public RenderBackend {
     Flush();
     return Output();
   }
-  void EndFrame() override { Flush(); }
+  void EndFrame() override;
 
  private:
   struct Batch {
@@ -48,12 +50,24 @@ class SoftwareRenderBackend : public RenderBackend {
     bool clear = false;  // a Clear: every pixel set to clearColor
     Color32 clearColor;
     size_t first = 0, end = 0;  // triangles [first, end) of _queued, three vertices each
+    bool rowsUniform = false;              // set when drawn, from the texture's info
+    const std::uint16_t* runs = nullptr;
+  };
+  // What the rasteriser knows of a texture's pixels, kept while the texture is drawn.
+  struct TextureInfo {
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    bool rowsUniform = false;
+    bool changing = false;  // its pixels have changed since first seen
+    std::vector<std::uint16_t> runs;
+    unsigned long long lastUsed = 0;
   };
   struct Workers;
 
   Image& Output();
   Image& Target() { return _target ? *_target : Output(); }
   void Flush();
+  void PrepareTextures();
   void DrawBand(Image& dst, int band, int bands);
 
   int _width, _height;
@@ -64,6 +78,8 @@ class SoftwareRenderBackend : public RenderBackend {
   long long _queuedArea = 0;  // pixels of the queued triangles' bounding boxes, roughly
   int _threads = 1;
   std::unique_ptr<Workers> _workers;
+  std::unordered_map<std::uint64_t, TextureInfo> _textureInfo;  // by texture id
+  unsigned long long _frame = 0;
 };
 
 }  // namespace engine

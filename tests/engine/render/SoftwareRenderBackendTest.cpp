@@ -227,6 +227,74 @@ TEST(SoftwareRenderBackendTest, DrawsWhatThePerPixelReferenceDraws) {
   }
 }
 
+// Sprites as the game draws them, on a texture of plain stretches (which the back end fills as
+// one colour or skips) beside sharp steps and noise: magnified, shrunk, mirrored and turned a
+// quarter, as a panel's stretched middle, in both filters and blends. A fill that ran past the
+// end of its stretch would be off by far more than rounding.
+TEST(SoftwareRenderBackendTest, DrawsSpritesOfPlainStretchesAsThePerPixelReferenceDoes) {
+  constexpr int W = 16, H = 12, SIZE = 96;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      Color32 p;
+      if (x >= 12)
+        p = {static_cast<std::uint8_t>(byte(rng)), 40, 90, 0};  // clear, of varying colours
+      else if (x == 5 && y > 2)
+        p = {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)), 10, 255};  // a noisy column
+      else if (y == 7)
+        p = {250, 240, 20, 200};  // a translucent stripe
+      else
+        p = x < 8 ? Color32{30, 160, 90, 255} : Color32{200, 60, 40, 255};
+      rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    }
+  struct Sprite {
+    Rect box;
+    Vector2 uv[4];  // at the corners top-left, top-right, bottom-right, bottom-left
+  };
+  const Sprite sprites[] = {
+      {{3.3f, 2.6f, 61.7f, 47.3f}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},                  // magnified
+      {{50.2f, 4.1f, 11.3f, 8.7f}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},                  // shrunk
+      {{7.7f, 40.4f, 43.1f, 29.9f}, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},                 // mirrored
+      {{44.6f, 50.3f, 37.9f, 41.2f}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}},                // a quarter turn
+      {{20.1f, 70.7f, 71.3f, 22.9f}, {{0.47f, 0.1f}, {0.53f, 0.1f}, {0.53f, 0.9f}, {0.47f, 0.9f}}},  // a middle
+      {{60.4f, 20.2f, 33.9f, 27.6f}, {{1, 1}, {1, 0}, {0, 0}, {0, 1}}},                // turned the other way
+  };
+  const Color tints[] = {Color::white(), {0.8f, 0.5f, 1.0f, 1}, {1, 1, 1, 0.55f}};
+  for (auto filter : {FilterMode::bilinear, FilterMode::point})
+    for (auto blend : {BlendMode::alpha, BlendMode::additive})
+      for (size_t k = 0; k < std::size(tints); ++k) {
+        auto tex = Texture::Create(*Image::FromRGBA(W, H, rgba), filter);
+        SoftwareRenderBackend backend(SIZE, SIZE);
+        const Color ground{0.3f, 0.2f, 0.5f, 1};
+        backend.Clear(ground);
+        Image expected(SIZE, SIZE, Color32::From(ground));
+        for (const Sprite& s : sprites) {
+          const Rect& r = s.box;
+          Vertex v[4] = {{{r.x, r.y}, s.uv[0], tints[k]},
+                         {{r.x + r.width, r.y}, s.uv[1], tints[k]},
+                         {{r.x + r.width, r.y + r.height}, s.uv[2], tints[k]},
+                         {{r.x, r.y + r.height}, s.uv[3], tints[k]}};
+          const int order[6] = {0, 1, 2, 0, 2, 3};
+          for (int t = 0; t < 6; t += 3) {
+            Vertex tri[3] = {v[order[t]], v[order[t + 1]], v[order[t + 2]]};
+            backend.DrawTriangles(tex, tri, {}, blend);
+            reference::DrawTriangle(expected, &tex->image(), filter, tri[0], tri[1], tri[2], blend);
+          }
+        }
+        const Image& got = backend.output();
+        int worst = 0;
+        for (int y = 0; y < SIZE; ++y)
+          for (int x = 0; x < SIZE; ++x) {
+            Color32 g = got.GetPixel(x, y), e = expected.GetPixel(x, y);
+            worst = std::max({worst, std::abs(g.r - e.r), std::abs(g.g - e.g), std::abs(g.b - e.b), std::abs(g.a - e.a)});
+          }
+        EXPECT_LE(worst, blend == BlendMode::additive ? 4 : 3)
+            << (filter == FilterMode::point ? "point" : "bilinear") << ", tint " << k;
+      }
+}
+
 TEST(SoftwareRenderBackendTest, DrawsTheSamePictureOnOneThreadAndOnSeveral) {
   constexpr int SIZE = 400;
   std::mt19937 rng(11);
