@@ -16,6 +16,7 @@
 #include "platform/Audio.h"
 #include "platform/LocalizationManager.h"
 #include "play/Assists.h"
+#include "menus/InSceneSettings.h"
 #include "scenes/SceneButton.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
@@ -108,6 +109,7 @@ void InSceneAssists::NextTextSize() {
 
 void InSceneAssists::Build(Scene&) {
   ScreenFrame frame = ScreenLayout::CreateFrame("Assists");
+  InSceneSettings::OverThePause(frame);
   ScreenLayout::CreateTitle(frame.content, "Assists/Title", TITLE_Y);
   Transform* content = &frame.content->transform();
   GameObject& root = frame.canvas->gameObject();

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "platform/Audio.h"
 #include "platform/LocalizationManager.h"
+#include "menus/InSceneSettings.h"
 #include "scenes/SceneButton.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
@@ -213,6 +214,7 @@ void InSceneControls::Show() {
 
 void InSceneControls::Build(Scene&) {
   ScreenFrame frame = ScreenLayout::CreateFrame("Controls");
+  InSceneSettings::OverThePause(frame);
   ScreenLayout::CreateTitle(frame.content, "Controls/Title", TITLE_Y);
   Transform* content = &frame.content->transform();
   GameObject& root = frame.canvas->gameObject();

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "play/ProgressLoaderSaver.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/SceneAssets.h"
+#include "scenes/SceneBehaviour.h"
 #include "scenes/SceneButton.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/TransitionCanvas.h"
@@ -32,14 +34,17 @@ namespace {
 constexpr float PANEL_WIDTH = 960;
 constexpr float TITLE_HEIGHT = 150;
 constexpr float BUTTONS_HEIGHT = 190;
+constexpr float PAGES_HEIGHT = 120;  // the row that opens the controls and assists pages
 constexpr float PADDING = 40;
-constexpr float PANEL_HEIGHT = PADDING + TITLE_HEIGHT + SettingsPanel::HEIGHT + BUTTONS_HEIGHT + PADDING;
+constexpr float PANEL_HEIGHT = PADDING + TITLE_HEIGHT + SettingsPanel::HEIGHT + PAGES_HEIGHT + BUTTONS_HEIGHT + PADDING;
+constexpr Vector2 PAGE_BUTTON{400, 104};
+constexpr float PAGE_SPACING = 215;
 constexpr Vector2 WAY_BUTTON{282, 130};
 constexpr float WAY_SPACING = 298;
 constexpr float LABEL_INSET = 18;  // long words keep clear of the rounded ends
 
-Button* WayButton(RectTransform* panel, const std::string& term, float x, float y) {
-  Button* b = PanelParts::TextButton(&panel->transform(), term, WAY_BUTTON);
+Button* WayButton(RectTransform* panel, const std::string& term, float x, float y, Vector2 size = WAY_BUTTON) {
+  Button* b = PanelParts::TextButton(&panel->transform(), term, size);
   RectTransform* rt = b->rectTransform();
   rt->SetAnchors({0.5f, 0}, {0.5f, 0});
   rt->SetAnchoredPosition({x, y});
@@ -62,7 +67,28 @@ void InSceneSettings::Awake() {
   if (Canvas* c = canvas.Get()) c->SetEnabled(false);
 }
 
+bool InSceneSettings::IsCovered() {
+  SceneBehaviour* node = SceneBehaviour::Find(&SceneAssets::Settings());
+  return node && node->subSceneBehaviour();
+}
+
 SequenceHandle InSceneSettings::SetVisibility(bool setVisible) {
+  if (IsCovered()) {
+    // A page of the settings (controls, assists) opens over the panel or closes back to it: the
+    // pause itself goes on, time stopped and sound damped, and the focus comes back where it was.
+    if (Canvas* c = canvas.Get()) c->SetEnabled(setVisible);
+    EventSystem* es = EventSystem::current();
+    if (!setVisible) {
+      _focusBeforeCover = Ref<GameObject>(es ? es->currentSelectedGameObject() : nullptr);
+    } else {
+      GameObject* focus = _focusBeforeCover.Get();
+      if (!focus || !focus->activeInHierarchy())
+        if (RectTransform* r = resumeButton.Get()) focus = &r->gameObject();
+      if (es && focus) es->SetSelectedGameObject(focus);
+      if (TransitionCanvas::instance) TransitionCanvas::instance->ActivateTransition(false, false);
+    }
+    return {};
+  }
   if (Canvas* c = canvas.Get()) c->SetEnabled(setVisible);
   if (ShotTimeManager::instance) ShotTimeManager::instance->StartStopTime(setVisible);
   if (setVisible) {
@@ -96,6 +122,12 @@ void InSceneSettings::Leave() {
   loader->Back(false);
 }
 
+void InSceneSettings::OverThePause(const ScreenFrame& frame) {
+  if (!frame.canvas) return;
+  frame.canvas->sortingOrder = SORTING_ORDER;
+  if (Transform* backdrop = frame.canvas->transform().Find("Backdrop"))
+    if (auto* image = backdrop->gameObject().GetComponent<ui::Image>()) image->raycastTarget = true;
+}
 
 void InSceneSettings::Build(Scene&) {
   ScreenFrame frame = ScreenLayout::CreateFrame("Settings", Backdrop::dim, SORTING_ORDER);
@@ -136,6 +168,17 @@ void InSceneSettings::Build(Scene&) {
   RectTransform* settingsArea = RectTransform::Create("SettingsArea", panel);
   settingsArea->Stretch({0, 0}, {0, PADDING + TITLE_HEIGHT});
   SettingsPanel* settings = SettingsPanel::Build(settingsArea);
+
+  // The settings' own pages, as on the main menu's settings page.
+  float pagesY = PADDING + BUTTONS_HEIGHT + PAGES_HEIGHT / 2 - 10;
+  const std::pair<const char*, const SceneSO*> pages[] = {{"Settings/Controls", &SceneAssets::Controls()},
+                                                          {"Settings/Assists", &SceneAssets::Assists()}};
+  for (int i = 0; i < 2; ++i) {
+    Button* b = WayButton(panel, pages[i].first, (i == 0 ? -1.0f : 1.0f) * PAGE_SPACING, pagesY, PAGE_BUTTON);
+    b->gameObject().SetName(i == 0 ? "Controls" : "Assists");
+    b->gameObject().AddComponent<SceneButton>()->gotoScene = pages[i].second;
+    b->gameObject().SetActive(true);
+  }
 
   float y = PADDING + BUTTONS_HEIGHT / 2 - 10;
   Button* resume = WayButton(panel, "Pause/Resume", -WAY_SPACING, y);

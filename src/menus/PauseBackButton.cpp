@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "menus/PauseAnimation.h"
 #include "platform/Audio.h"
+#include "engine/core/GameObject.h"
+#include "scenes/SceneBehaviour.h"
 #include "scenes/SceneLoader.h"
 
 using namespace engine;
@@ -27,9 +29,17 @@ void PauseBackButton::Update() {
   if (_player && _player->GetButtonDown("Pause")) Click();
 }
 
+bool PauseBackButton::OnTop() const {
+  SceneBehaviour* current = SceneBehaviour::current();
+  Scene* mine = gameObject().scene();
+  return current && mine && current->myScene() == mine;
+}
+
 void PauseBackButton::Click() {
   PauseAnimation* panel = pauseAnimation.Get();
   if (!panel || panel->isLeaving()) return;
+  // A page opened over the pause (controls, assists) answers its own keys.
+  if (!OnTop()) return;
   if (SceneLoader::instance && SceneLoader::instance->isWorking()) return;
   Audio::Event("ui_pop_up");
   _punch.Kill(true);

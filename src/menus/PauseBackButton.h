@@ -30,6 +30,7 @@ class PauseBackButton : public engine::Behaviour {
   void Update() override;
 
  private:
+  bool OnTop() const;
   engine::InputPlayer* _player = nullptr;
   engine::Ref<engine::ui::Button> _button;
   engine::EventToken _clickToken = 0;

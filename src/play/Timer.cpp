@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr int SORTING_ORDER = 50;  // above the level, below pause and transitions
+// Above the level's buttons, below every screen that opens over the level (the pause and its
+// pages and the completion panel at 10, the comic at 20) and the transitions.
+constexpr int SORTING_ORDER = 5;
 constexpr float FONT_SIZE = 48;
 // Light on the levels' dark sky.
 constexpr engine::Color TEXT_COLOR = engine::Color::FromRGB(0xF1ECFF);

@@ -48,7 +48,8 @@ const SceneSO& SceneAssets::Complete() {
   return s;
 }
 const SceneSO& SceneAssets::Settings() {
-  static const SceneSO s = Describe("Settings", none, unload);
+  // Its controls and assists pages open over the panel, which steps aside meanwhile.
+  static const SceneSO s = Describe("Settings", none, unload, SubsceneStrategy::hide);
   return s;
 }
 const SceneSO& SceneAssets::Comic() {

@@ -2,6 +2,7 @@
 // or quits: the real game, started headless, walked through its scene tree with real input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -198,6 +199,12 @@ TEST_P(WaysOutTest, EveryWayOutOfEveryScreenEndsOnAUsableScreenOrQuits) {
   for (const std::string& c : explored) seen += "\n  " + c;
   RecordProperty("screens", seen);
   EXPECT_GE(explored.size(), GetParam().level ? 2u : 6u) << seen;
+  // The pause's own pages are walked from a level too.
+  if (GetParam().level)
+    for (const char* page : {">Settings>Controls", ">Settings>Assists"})
+      EXPECT_TRUE(std::any_of(explored.begin(), explored.end(),
+                              [page](const std::string& c) { return c.find(page) != std::string::npos; }))
+          << page << seen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, WaysOutTest,
