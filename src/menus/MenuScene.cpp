@@ -1,5 +1,6 @@
 #include "menus/MenuScene.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "menus/NamedTarget.h"
 #include "menus/PanelParts.h"
 #include "menus/MenuWidgets.h"
+#include "menus/ScrollWheelSwiper.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/RestartGameButton.h"
 #include "menus/SettingsPanel.h"
@@ -50,7 +52,13 @@ namespace {
 
 constexpr float STRIP_HEIGHT = 320;
 constexpr float ORGAN_SIZE = 200;
-constexpr float TILE_MAX = 270;
+constexpr float TILE_MAX = 250;
+// The wheel: big enough that its top reads as a gentle arc, with the tiles a little over two
+// tile widths apart on it, so that the play page's neighbours two away still fit a phone's width.
+constexpr float WHEEL_RADIUS = 1300;
+constexpr float TILE_ANGLE = 10;
+constexpr float RIM_Y = 35;
+constexpr float RIM_WIDTH = 70;
 constexpr float PAGE_TITLE_Y = -120;
 constexpr float SWIPER_WIDTH = 24;
 constexpr float STATS_HEIGHT = 1400;
@@ -327,6 +335,7 @@ ScrollWheelTile* CreateTile(RectTransform* strip) {
   button->targetGraphic = face;
   button->transition = Transition::none;
   button->navigation.mode = NavigationMode::none;
+  rt->gameObject().AddComponent<CanvasGroup>();  // the placer fades a tile going under the wheel
   auto* tile = rt->gameObject().AddComponent<ScrollWheelTile>();
   auto* tileButton = rt->gameObject().AddComponent<ScrollWheelTileButton>();
   tileButton->scrollWheelTile = tile;
@@ -340,6 +349,28 @@ ScrollWheelTile* CreateTile(RectTransform* strip) {
   tile->tileButton = button;
   rt->gameObject().SetActive(true);
   return tile;
+}
+
+// The wheel the tiles ride on: a pale rim round the axle far below the screen, with a dot between
+// each two tiles' places that turns with it.
+RectTransform* BuildWheel(RectTransform* strip) {
+  // Clipped to the strip: on a wide screen the rim would run out over the sides of the column.
+  RectTransform* area = RectTransform::Create("WheelArea", &strip->transform());
+  area->Stretch();
+  area->gameObject().AddComponent<RectMask2D>();
+  RectTransform* wheel = MenuWidgets::Box("Wheel", &area->transform(), {0, 0});
+  float outer = 2 * (WHEEL_RADIUS + RIM_WIDTH);
+  RectTransform* rim = MenuWidgets::Box("Rim", &wheel->transform(), {outer, outer});
+  MenuWidgets::Picture(rim, DefaultControls::DiscSprite(), Color::white().WithAlpha(0.45f));
+  RectTransform* inner = MenuWidgets::Box("Hub", &wheel->transform(), {outer - 2 * RIM_WIDTH, outer - 2 * RIM_WIDTH});
+  MenuWidgets::Picture(inner, DefaultControls::DiscSprite(), Color::white().WithAlpha(0.3f));
+  for (int k = -12; k <= 16; ++k) {
+    float a = (static_cast<float>(k) + 0.5f) * TILE_ANGLE * DEG2RAD;
+    RectTransform* dot = MenuWidgets::Box("Spoke", &wheel->transform(), {16, 16},
+                                          {-WHEEL_RADIUS * std::sin(a), WHEEL_RADIUS * std::cos(a)});
+    MenuWidgets::Picture(dot, DefaultControls::DiscSprite(), Color::white().WithAlpha(0.8f));
+  }
+  return wheel;
 }
 
 }  // namespace
@@ -382,7 +413,14 @@ void MenuScene::Build(Scene&) {
   RectTransform* strip = MenuWidgets::Box("Tiles", &content->transform(), {0, STRIP_HEIGHT}, {0, 0}, {0.5f, 0}, {0.5f, 0});
   strip->SetAnchors({0, 0}, {1, 0});
   strip->SetSizeDelta({0, STRIP_HEIGHT});
+  auto* stripHit = strip->gameObject().AddComponent<ui::Image>();
+  stripHit->SetColor(Color::clear());  // drags between the tiles turn the wheel too
   auto* placer = strip->gameObject().AddComponent<ScrollWheelTilePlacer>();
+  placer->angleBetween = TILE_ANGLE;
+  placer->wrapAngle = 2.5f * TILE_ANGLE;
+  placer->wheelRadius = WHEEL_RADIUS;
+  placer->rimY = RIM_Y;
+  placer->wheelArt = BuildWheel(strip);
   placer->echelonParent = row;
   placer->wideScreenToggle = frame.column;
   placer->tilePrefab = CreateTile;
@@ -394,6 +432,11 @@ void MenuScene::Build(Scene&) {
       {"Menu/Credits", MenuArt::Icon("tile_credits"), BuildCreditsPage, true, nullptr},
   };
   swipe->scrollWheelTilePlacer = placer;
+  auto* wheel = strip->gameObject().AddComponent<ScrollWheelSwiper>();
+  wheel->tilePlacer = placer;
+  wheel->swipeMenus = swipe;
+  wheel->speedFactor = RAD2DEG / WHEEL_RADIUS;  // the rim follows the finger
+  swipe->scrollWheelSwiper = wheel;
   auto* overlay = overlayRect->gameObject().AddComponent<MenuOverlay>();
   overlay->swipeMenus = swipe;
   overlay->image = overlayImage;

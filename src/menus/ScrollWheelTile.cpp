@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -106,6 +107,7 @@ void ScrollWheelTilePlacer::Build(float width) {
 }
 
 void ScrollWheelTilePlacer::SetTransition(float t) {
+  _transition = t;
   for (const Ref<ScrollWheelTile>& tile : _scrollWheelTiles)
     if (ScrollWheelTile* s = tile.Get()) s->SetTransition(t);
 }
@@ -123,18 +125,25 @@ int ScrollWheelTilePlacer::GetCurrentTile() const {
 }
 
 void ScrollWheelTilePlacer::LateUpdate() {
-  // Left to right, each tile as wide as it wants, the row centred.
-  float total = 0;
-  for (const Ref<ScrollWheelTile>& t : _scrollWheelTiles)
-    if (ScrollWheelTile* tile = t.Get()) total += tile->preferredWidth() + tileSpacing;
-  float x = -total / 2;
+  float half = angleBetween / 2;
   for (const Ref<ScrollWheelTile>& t : _scrollWheelTiles) {
     ScrollWheelTile* tile = t.Get();
     if (!tile) continue;
-    float w = tile->preferredWidth();
+    float a = AngleAt(tile->myTransition());
+    float shown = half > 0 ? Mathf::Clamp01((wrapAngle - std::abs(a)) / half) : 1;
+    float w = tile->preferredWidth() * shown;
     auto* rt = tile->GetComponent<RectTransform>();
     rt->SetSizeDelta({w, w});
-    rt->SetAnchoredPosition({x + tileSpacing / 2 + w / 2, 0});
-    x += w + tileSpacing;
+    float r = a * DEG2RAD;
+    rt->SetAnchoredPosition({-wheelRadius * std::sin(r), rimY - wheelRadius * (1 - std::cos(r))});
+    tile->transform().SetLocalRotation(a);
+    if (auto* group = tile->GetComponent<CanvasGroup>()) {
+      group->alpha = shown;
+      group->blocksRaycasts = shown > 0.5f;
+    }
+  }
+  if (RectTransform* art = wheelArt.Get()) {
+    art->SetAnchoredPosition({0, rimY - wheelRadius});
+    art->transform().SetLocalRotation(AngleAt(_transition));
   }
 }

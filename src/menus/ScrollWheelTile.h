@@ -73,18 +73,23 @@ class ScrollWheelTileButton : public engine::Behaviour {
   void Click();
 };
 
-// The strip of tiles, one per menu item, and the pages they own.
+// The tiles, one per menu item, riding on the top of a wheel, and the pages they own. A tile's
+// distance from the centre (in pages) times angleBetween is its place on the rim; a tile nearing
+// wrapAngle shrinks away under the wheel.
 class ScrollWheelTilePlacer : public engine::Behaviour {
  public:
   static constexpr int TILE_COUNT = 5;
   float angleBetween = 30;
   float wrapAngle = 150;
+  float wheelRadius = 1000;  // canvas units
+  float rimY = 0;            // where the top tile's centre sits, from the middle of the strip
+  // Turned with the wheel (its spokes and rim), centred on the wheel's axle.
+  engine::Ref<engine::ui::RectTransform> wheelArt;
   engine::Ref<engine::ui::RectTransform> echelonParent;
   engine::Ref<engine::ui::RectTransform> wideScreenToggle;
   // Builds one tile under the strip (the tile template).
   std::function<ScrollWheelTile*(engine::ui::RectTransform* strip)> tilePrefab;
   std::vector<MenuItemSO> menuItemSOs;
-  float tileSpacing = 14;
 
   const std::vector<engine::Ref<ScrollWheelTile>>& tiles() const { return _scrollWheelTiles; }
   // Builds the tiles and their pages for a visible width.
@@ -95,9 +100,13 @@ class ScrollWheelTilePlacer : public engine::Behaviour {
   // The current tile's index, -1 when none.
   int GetCurrentTile() const;
 
+  // The rotation of a tile at `myTransition` pages from the centre.
+  float AngleAt(float myTransition) const { return -myTransition * angleBetween; }
+
   void LateUpdate() override;
 
  private:
+  float _transition = 0;
   std::vector<int> _positions{0, -1, -2, -3, -4};
   std::vector<engine::Ref<ScrollWheelTile>> _scrollWheelTiles;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/Echelon.h"
+#include "menus/ScrollWheelSwiper.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/PagerMotion.h"
 #include "platform/Audio.h"
@@ -21,7 +22,10 @@ void SwipeMenus::Awake() { RequireRectTransform(); }
 
 void SwipeMenus::OnEnable() {
   _tilePress = Subscription(ScrollWheelTile::OnPress, [this](int placement) { HandleTilePress(placement); });
-  _edge = Subscription(SelectableSwiper::OnSelected, [this](int direction) { IncreasePosition(direction); });
+  _edge = Subscription(SelectableSwiper::OnSelected, [this](int direction) {
+    ScrollWheelSwiper* wheel = scrollWheelSwiper.Get();
+    if (!wheel || !wheel->HandleArrow(direction)) IncreasePosition(direction);
+  });
 }
 
 void SwipeMenus::OnDisable() {
@@ -71,7 +75,7 @@ void SwipeMenus::FollowWidth() {
 
 void SwipeMenus::Update() {
   FollowWidth();
-  pager::Step(*rt(), _targetPosition, _state, _deltax, [this](State s) { SetState(s); });
+  if (!_heldByWheel) pager::Step(*rt(), _targetPosition, _state, _deltax, [this](State s) { SetState(s); });
   _transitionPosition = xIntervals > 0 ? rt()->anchoredPosition().x / xIntervals : 0;
   if (ScrollWheelTilePlacer* placer = scrollWheelTilePlacer.Get()) placer->SetTransition(_transitionPosition);
 }
@@ -92,7 +96,22 @@ void SwipeMenus::SetState(State state) {
   OnChangeState.Raise(state);
 }
 
+void SwipeMenus::HoldAt(float position) {
+  _heldByWheel = true;
+  _isVerticalSwipe = false;
+  _deltax = 0;
+  Vector2 p = rt()->anchoredPosition();
+  _targetPosition = {position * xIntervals, _targetPosition.y};
+  rt()->SetAnchoredPosition({_targetPosition.x, p.y});
+  // Moving, as far as anyone waiting for the pages to settle is concerned.
+  if (_state != State::inMotion) {
+    _state = State::inMotion;
+    OnChangeState.Raise(_state);
+  }
+}
+
 void SwipeMenus::HandleTilePress(int placement) {
+  _heldByWheel = false;
   _isVerticalSwipe = false;
   _targetPosition = {std::clamp(xIntervals * static_cast<float>(placement), -rt()->rect().width, 0.0f), _targetPosition.y};
   _state = State::inMotion;
@@ -101,6 +120,7 @@ void SwipeMenus::HandleTilePress(int placement) {
 }
 
 void SwipeMenus::IncreasePosition(int change) {
+  _heldByWheel = false;
   _isVerticalSwipe = false;
   _state = State::inMotion;
   float old = _targetPosition.x;
@@ -121,6 +141,7 @@ void SwipeMenus::IncreasePosition(int change) {
 
 void SwipeMenus::OnInitializePotentialDrag(PointerEventData& eventData) {
   _initiatePotentialDragPosition = eventData.position;
+  _heldByWheel = false;
   if (_state == State::inMotion) {
     _targetPosition = rt()->anchoredPosition();
     SetState(State::relaxed);
@@ -154,4 +175,13 @@ void SwipeMenus::OnEndDrag(PointerEventData&) {
 void SelectableSwiper::OnSelect(BaseEventData& eventData) {
   Selectable::OnSelect(eventData);
   OnSelected.Raise(direction);
+}
+
+void SelectableSwiper::OnMove(AxisEventData& eventData) {
+  if (eventData.moveDir == MoveDirection::left || eventData.moveDir == MoveDirection::right) {
+    eventData.Use();
+    OnSelected.Raise(eventData.moveDir == MoveDirection::left ? 1 : -1);
+    return;
+  }
+  Selectable::OnMove(eventData);
 }

@@ -8,6 +8,7 @@
 namespace engine::ui {
 class RectTransform;
 }
+class ScrollWheelSwiper;
 class ScrollWheelTilePlacer;
 
 // The main menu's pager: the row of pages, dragged, flung at most a page, sent to a tile's page
@@ -30,6 +31,8 @@ class SwipeMenus : public engine::ui::UIBehaviour,
   int startPosition = 1;
   engine::Ref<ScrollWheelTilePlacer> scrollWheelTilePlacer;
   engine::Ref<engine::ui::RectTransform> wideScreenToggle;
+  // The wheel under the tiles, which takes the page-edge steps when it has a tile that way.
+  engine::Ref<ScrollWheelSwiper> scrollWheelSwiper;
 
   float transitionPosition() const { return _transitionPosition; }
   State state() const { return _state; }
@@ -42,6 +45,12 @@ class SwipeMenus : public engine::ui::UIBehaviour,
   void IncreasePosition(int change);
   void HandleTilePress(int placement);
   void SetState(State state);
+  // The wheel under the tiles turns the pages while it is dragged or spinning: the row stands at
+  // `position` (in pages) and makes no motion of its own until the wheel hands it back (a tile
+  // press, a controller step or a press on the pages does too).
+  void HoldAt(float position);
+  void ReleaseHold() { _heldByWheel = false; }
+  bool isHeldByWheel() const { return _heldByWheel; }
 
   void OnInitializePotentialDrag(engine::ui::PointerEventData& eventData) override;
   void OnBeginDrag(engine::ui::PointerEventData& eventData) override;
@@ -67,6 +76,7 @@ class SwipeMenus : public engine::ui::UIBehaviour,
   float _lastControllerInputTime = 0;
   engine::Vector2 _initiatePotentialDragPosition;
   bool _isVerticalSwipe = false;
+  bool _heldByWheel = false;
   engine::Subscription _tilePress, _edge;
 };
 
@@ -76,4 +86,6 @@ class SelectableSwiper : public engine::ui::Selectable {
   static inline engine::Event<int> OnSelected;
   int direction = 1;  // the pager's change: -1 the next page, 1 the previous one
   void OnSelect(engine::ui::BaseEventData& eventData) override;
+  // Another push sideways while the focus still waits here (the page not yet turned) is another step.
+  void OnMove(engine::ui::AxisEventData& eventData) override;
 };
