@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
 #include "menus/LevelButton.h"
@@ -34,45 +35,74 @@ void NewLevel(LevelButton& button) {
 // A world of the player's own with one empty level to start from.
 void NewWorld(LevelButton& button) { CreateWorldButton::MakeWorldAndEdit(button.builderScene); }
 
+// Where a command sits around the level's face: down the left side, along the bottom, up the
+// right side; the focus walks them in that order.
+enum class Side { left, bottom, right };
+
 struct Command {
   const char* name;
   const char* term;
   std::function<void(LevelButton&)> run;
   bool inCustom;  // custom worlds keep their levels: no moving to another world
+  Side side;
 };
 
 const Command COMMANDS[] = {
-    {"LevelLeft", "Editor/LevelLeft", [](LevelButton& b) { b.MoveLevel(true); }, true},
-    {"LevelRight", "Editor/LevelRight", [](LevelButton& b) { b.MoveLevel(false); }, true},
-    {"LevelDuplicate", "Editor/Duplicate", [](LevelButton& b) { b.Duplicate(); }, true},
-    {"WorldLeft", "Editor/WorldLeft", [](LevelButton& b) { b.MoveWorld(true); }, false},
-    {"WorldRight", "Editor/WorldRight", [](LevelButton& b) { b.MoveWorld(false); }, false},
-    {"LevelRemove", "Editor/Remove", [](LevelButton& b) { b.Remove(); }, true},
-    {"LevelNew", "Editor/NewLevel", NewLevel, true},
-    {"WorldNew", "Editor/NewWorld", NewWorld, true},
+    {"LevelLeft", "Editor/LevelLeft", [](LevelButton& b) { b.MoveLevel(true); }, true, Side::left},
+    {"WorldLeft", "Editor/WorldLeft", [](LevelButton& b) { b.MoveWorld(true); }, false, Side::left},
+    {"LevelDuplicate", "Editor/Duplicate", [](LevelButton& b) { b.Duplicate(); }, true, Side::left},
+    {"LevelNew", "Editor/NewLevel", NewLevel, true, Side::bottom},
+    {"WorldNew", "Editor/NewWorld", NewWorld, true, Side::bottom},
+    {"LevelRemove", "Editor/Remove", [](LevelButton& b) { b.Remove(); }, true, Side::right},
+    {"WorldRight", "Editor/WorldRight", [](LevelButton& b) { b.MoveWorld(false); }, false, Side::right},
+    {"LevelRight", "Editor/LevelRight", [](LevelButton& b) { b.MoveLevel(false); }, true, Side::right},
 };
 
+// Beside and under the face, outside it, so that the level's picture and number stay in view;
+// the page gives the level a wider, taller slot for them.
 GameObject* Row(LevelButton& button, const char* name, bool custom) {
   RectTransform* row = RectTransform::Create(name, &button.transform());
   row->Stretch();
-  int placed = 0;
+  int sideCount = 0;
+  for (const Command& c : COMMANDS)
+    if (c.side == Side::left && (!custom || c.inCustom)) ++sideCount;
+  int placedLeft = 0, placedRight = 0, placedBottom = 0;
+  const float s = LevelEditButtons::SIZE, gap = LevelEditButtons::GAP;
+  const float columnHeight = sideCount * s + (sideCount - 1) * gap;
   for (const Command& c : COMMANDS) {
     if (custom && !c.inCustom) continue;
-    Button* b = DefaultControls::CreateButton(&row->transform(), "", {LevelEditButtons::SIZE, LevelEditButtons::SIZE});
+    bool wide = c.side == Side::bottom;
+    Vector2 size = wide ? LevelEditButtons::WIDE_SIZE : Vector2{s, s};
+    Button* b = DefaultControls::CreateButton(&row->transform(), "", size);
     b->gameObject().SetName(c.name);
-    ScreenLayout::Localize(b, c.term);
+    if (Text* label = ScreenLayout::Localize(b, c.term)) {
+      // Long translations shrink to fit rather than spill over the edge.
+      label->bestFit = true;
+      label->maxFontSize = wide ? 30 : 40;
+      label->minFontSize = 12;
+      label->fontSize = label->maxFontSize;
+    }
     RectTransform* rt = b->rectTransform();
-    // Four to a row, along the top and the bottom edge of the level button.
-    int col = placed % 4, line = placed / 4;
-    rt->SetAnchors({0.5f, line == 0 ? 1.0f : 0.0f}, {0.5f, line == 0 ? 1.0f : 0.0f});
-    rt->SetPivot({0.5f, line == 0 ? 1.0f : 0.0f});
-    rt->SetAnchoredPosition({(col - 1.5f) * (LevelEditButtons::SIZE + 8), line == 0 ? 4.0f : -4.0f});
+    if (wide) {
+      // Two pills side by side under the face, clear of the level's number.
+      rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+      rt->SetPivot({0.5f, 1});
+      float x = (placedBottom++ == 0 ? -1.0f : 1.0f) * (LevelEditButtons::WIDE_SIZE.x + gap) / 2;
+      rt->SetAnchoredPosition({x, -LevelEditButtons::BOTTOM_GAP});
+    } else {
+      bool left = c.side == Side::left;
+      // The right side is walked upwards: its first button is the lowest.
+      int index = left ? placedLeft++ : sideCount - 1 - placedRight++;
+      rt->SetAnchors({left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f});
+      rt->SetPivot({left ? 1.0f : 0.0f, 0.5f});
+      float y = columnHeight / 2 - s / 2 - index * (s + gap);
+      rt->SetAnchoredPosition({(left ? -1.0f : 1.0f) * LevelEditButtons::SIDE_GAP, y});
+    }
     Ref<LevelButton> owner(&button);
     auto run = c.run;
     b->onClick += [owner, run] {
       if (LevelButton* lb = owner.Get()) run(*lb);
     };
-    ++placed;
   }
   row->gameObject().SetActive(false);
   return &row->gameObject();

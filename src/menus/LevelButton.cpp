@@ -250,6 +250,15 @@ void LevelButton::OnPointerClick(PointerEventData&) {
   if (IsInteractable()) Click();
 }
 
+void LevelButton::OnSelect(BaseEventData& eventData) {
+  Selectable::OnSelect(eventData);
+  if (_walking) return;
+  // The push that brought the focus here is not also a step to the next level.
+  if (_player && Vector2{_player->GetAxis("X"), _player->GetAxis("Y")}.magnitude() >= STICK_THRESHOLD)
+    _lastControllerInput = Time::unscaledTime + FIRST_REPEAT_EXTRA;
+  if (!isSelected() && !_isLocked) Select();
+}
+
 void LevelButton::Update() {
   Selectable::Update();
   if (_selected.Get() == this) HandleController();
@@ -257,7 +266,9 @@ void LevelButton::Update() {
 
 void LevelButton::Goto(LevelButton* target, bool instantWorld) {
   if (!target) return;
+  _walking = true;
   target->Select();
+  _walking = false;
   if (LevelButtonSpawner* page = target->spawner())
     if (WorldButtonSpawner* owner = page->worldButtonSpawner())
       if (SwipeWorlds* swipe = owner->swipeWorlds.Get()) swipe->SwipeTo(target->levelInfo(), instantWorld, false);
@@ -265,6 +276,9 @@ void LevelButton::Goto(LevelButton* target, bool instantWorld) {
 
 void LevelButton::HandleController() {
   if (!_player || !IsTopScene(&SceneAssets::LevelSelect())) return;
+  // Another control of the screen has the focus: the keys and the stick are its.
+  EventSystem* es = EventSystem::current();
+  if (es && es->currentSelectedGameObject() != &gameObject()) return;
   Vector2 stick{_player->GetAxis("X"), _player->GetAxis("Y")};
   float now = Time::unscaledTime;
   if (stick.magnitude() < STICK_THRESHOLD) _lastControllerInput = -1;
@@ -293,7 +307,10 @@ void LevelButton::HandleController() {
     WorldButtonSpawner* owner = page->worldButtonSpawner();
     int world = _levelInfo.worldNum + (stick.x > 0 ? 1 : -1);
     LevelButtonSpawner* other = owner ? owner->GetLevelButtonSpawner(world) : nullptr;
-    if (!other) return;
+    if (!other) {
+      OnLeavePages.Raise(this, stick.x > 0 ? 1 : -1);
+      return;
+    }
     LevelButton* target = other->GetLevelButton({world, _levelInfo.levelNum});
     if (!target || target->isLocked()) target = other->GetLevelButton({world, 0});
     if (target) Goto(target, false);

@@ -24,8 +24,8 @@ class LevelButtonSpawner;
 
 // One level on a world page: its thumbnail, number, star or lock. The first click selects it
 // (showing the play symbol and the level's panel), the second loads the level. The selected
-// button also takes the controller: stick up and down walk the world's levels, sideways the
-// worlds, "A" clicks.
+// button also takes the controller while it has the focus: stick up and down walk the world's
+// levels, sideways the worlds, "A" clicks.
 class LevelButton : public engine::ui::Selectable, public engine::ui::IPointerClickHandler {
  public:
   enum class DevMode { none = 0, custom = 1, dev = 2 };
@@ -41,6 +41,9 @@ class LevelButton : public engine::ui::Selectable, public engine::ui::IPointerCl
 
   static LevelButton* selectedLevelButton() { return _selected.Get(); }
   static inline engine::Event<LevelButton*> OnSelectNew;
+  // The stick or the keys pushed sideways past the first (-1) or the last (1) page: the focus
+  // leaves the levels for the screen's other controls.
+  static inline engine::Event<LevelButton*, int> OnLeavePages;
   static float lastControllerInput() { return _lastControllerInput; }
 
   float selectScale = 1.12f;
@@ -76,6 +79,8 @@ class LevelButton : public engine::ui::Selectable, public engine::ui::IPointerCl
   void Remove();
 
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+  // The focus brought here from another control selects this level.
+  void OnSelect(engine::ui::BaseEventData& eventData) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
@@ -89,6 +94,7 @@ class LevelButton : public engine::ui::Selectable, public engine::ui::IPointerCl
 
   static inline engine::Ref<LevelButton> _selected;
   static inline float _lastControllerInput = -1;
+  static inline bool _walking = false;  // a stick step from one level button to another
 
   LevelInfo _levelInfo;
   engine::SpritePtr _silhuetteSprite;

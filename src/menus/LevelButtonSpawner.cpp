@@ -57,7 +57,7 @@ void LevelButtonSpawner::Redraw() {
     button->Redraw();
     _levelButtons.emplace_back(button);
   }
-  _laidOutWidth = -1;
+  _laidOutWidth = _laidOutHeight = -1;
   Layout();
 }
 
@@ -71,27 +71,49 @@ LevelButton* LevelButtonSpawner::GetLevelButton(LevelInfo level) const {
   return nullptr;
 }
 
+bool LevelButtonSpawner::hasEditingButtons() const {
+  for (const Ref<LevelButton>& b : _levelButtons)
+    if (LevelButton* button = b.Get()) return button->devMode() != LevelButton::DevMode::none;
+  return false;
+}
+
 void LevelButtonSpawner::Layout() {
   VerticalScrollable* list = verticalScrollable.Get();
   if (!list) return;
   RectTransform* content = list->GetComponent<RectTransform>();
+  RectTransform* page = GetComponent<RectTransform>();
   float width = content->rect().width;
-  if (width <= 1 || width == _laidOutWidth) return;
+  float available = page->rect().height - viewportTop - viewportBottom;
+  if (width <= 1 || available <= 1) return;
+  if (width == _laidOutWidth && available == _laidOutHeight) return;
   _laidOutWidth = width;
-  int columns = std::clamp(static_cast<int>((width - 2 * COLUMN_PADDING) / SLOT), MIN_COLUMNS, MAX_COLUMNS);
+  _laidOutHeight = available;
+  bool editing = hasEditingButtons();
+  float minWidth = editing ? EDIT_SLOT_WIDTH : SLOT;
+  float usable = width - 2 * (editing ? EDIT_COLUMN_PADDING : COLUMN_PADDING);
+  int columns = std::clamp(static_cast<int>(usable / minWidth), editing ? EDIT_MIN_COLUMNS : MIN_COLUMNS,
+                           editing ? EDIT_MAX_COLUMNS : MAX_COLUMNS);
+  float slotWidth = std::min(editing ? EDIT_SLOT_MAX_WIDTH : SLOT, usable / columns);
+  // As many whole rows as fit, each at most its full height.
+  float minHeight = editing ? EDIT_SLOT_HEIGHT : SLOT_MIN_HEIGHT;
+  int visibleRows = std::max(1, static_cast<int>(available / minHeight));
+  float slotHeight = std::min(editing ? EDIT_SLOT_MAX_HEIGHT : SLOT, available / visibleRows);
+  float spare = std::max(0.0f, available - visibleRows * slotHeight) / 2;
+  if (RectTransform* viewport = list->viewport.Get())
+    viewport->Stretch({viewport->offsetMin().x, viewportBottom + spare}, {-viewport->offsetMax().x, viewportTop + spare});
   int count = static_cast<int>(_levelButtons.size());
   int rows = std::max(1, (count + columns - 1) / columns);
   list->slotColumns = columns;
   list->slotRows = rows;
-  float height = rows * SLOT + SLOT * 0.25f;
-  content->SetSizeDelta({content->sizeDelta().x, height});
-  float slot = std::min(SLOT, (width - 2 * COLUMN_PADDING) / columns);
+  list->slotHeight = slotHeight;
+  content->SetSizeDelta({content->sizeDelta().x, rows * slotHeight});
+  float raise = editing ? EDIT_RAISE : 0;
   for (int i = 0; i < count; ++i) {
     LevelButton* b = _levelButtons[static_cast<size_t>(i)].Get();
     if (!b) continue;
     int row = i / columns, column = i % columns;
-    float x = (static_cast<float>(column) - (columns - 1) / 2.0f) * slot;
-    float y = -(static_cast<float>(row) + 0.5f) * SLOT - SLOT * 0.1f;
+    float x = (static_cast<float>(column) - (columns - 1) / 2.0f) * slotWidth;
+    float y = -(static_cast<float>(row) + 0.5f) * slotHeight + raise;
     b->GetComponent<RectTransform>()->SetAnchoredPosition({x, y});
   }
 }

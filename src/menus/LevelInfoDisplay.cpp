@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputPlayer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/DefaultControls.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -35,7 +37,33 @@ void LevelInfoDisplay::Start() { Listen(); }
 void LevelInfoDisplay::Listen() {
   _onSelect = Subscription(LevelButton::OnSelectNew, [this](LevelButton* b) { HandleSelectNew(b); });
   if (Toggle* t = challengeToggle.Get()) _onToggle = Subscription(t->onValueChanged, [this](bool on) { HandleToggle(on); });
-  if (LevelButton* selected = LevelButton::selectedLevelButton()) HandleSelectNew(selected);
+  if (LevelButton* selected = LevelButton::selectedLevelButton())
+    HandleSelectNew(selected);
+  else
+    ShowNothing();
+}
+
+void LevelInfoDisplay::ShowNothing() {
+  _levelButton.Reset();
+  _showsNothing = true;
+  if (ui::Image* s = levelSilhuette.Get()) {
+    s->sprite = nullptr;
+    s->SetColor(Color::clear());
+  }
+  if (ui::Image* badge = levelBadge.Get()) badge->SetColor(MenuArt::LOCKED_BUTTON);
+  if (Text* t = levelText.Get()) {
+    auto* localized = t->GetComponent<LocalizedText>();
+    if (!localized) localized = t->gameObject().AddComponent<LocalizedText>();
+    localized->SetTerm("LevelSelect/NoLevel");
+    t->SetColor(DefaultControls::MUTED_INK);
+  }
+  if (GameObject* stats = statsArea.Get()) stats->SetActive(false);
+  if (GameObject* challenge = challengeArea.Get()) challenge->SetActive(false);
+  if (Text* t = notPlayedText.Get()) {
+    t->gameObject().SetActive(true);
+    if (auto* localized = t->GetComponent<LocalizedText>()) localized->SetTerm("LevelSelect/ChooseLevel");
+  }
+  if (Button* play = playButton.Get()) play->gameObject().SetActive(false);
 }
 
 void LevelInfoDisplay::OnDisable() {
@@ -48,6 +76,8 @@ void LevelInfoDisplay::OnDestroy() {
 }
 
 void LevelInfoDisplay::Update() {
+  // The shown button went with a redraw and no other took its place.
+  if (!_showsNothing && !_levelButton.Get() && !LevelButton::selectedLevelButton()) ShowNothing();
   if (_player && _player->GetButtonDown("Start") && IsTopScene(&SceneAssets::LevelSelect()))
     if (Toggle* t = challengeToggle.Get(); t && t->gameObject().activeInHierarchy()) t->SetIsOn(!t->isOn());
 }
@@ -61,8 +91,15 @@ void LevelInfoDisplay::Activate() {
 }
 
 void LevelInfoDisplay::HandleSelectNew(LevelButton* button) {
+  if (!button) {
+    ShowNothing();
+    return;
+  }
   _levelButton = Ref<LevelButton>(button);
-  if (!button) return;
+  _showsNothing = false;
+  if (Button* play = playButton.Get()) play->gameObject().SetActive(true);
+  if (Text* t = notPlayedText.Get())
+    if (auto* localized = t->GetComponent<LocalizedText>()) localized->SetTerm("LevelSelect/NotPlayed");
   Color icon = MenuArt::WorldColor(button->levelInfo().worldNum);
   if (ui::Image* s = levelSilhuette.Get()) {
     s->sprite = button->silhuetteSprite();

@@ -13,6 +13,7 @@ class GameObject;
 class InputPlayer;
 }  // namespace engine
 namespace engine::ui {
+class Button;
 class Image;
 class Text;
 class Toggle;
@@ -21,7 +22,8 @@ class LevelButton;
 
 // The panel of the selected level: its thumbnail and number, its best time, real time, jumps and
 // gems, and the challenge toggle, which also decides the play mode. Its play control clicks the
-// selected button.
+// selected button. With no level selected (developer mode, a current level on no page, the
+// selected button redrawn away) it asks for one and offers no play.
 class LevelInfoDisplay : public engine::Behaviour {
  public:
   static constexpr float PANEL_PUNCH = -0.05f;
@@ -32,9 +34,11 @@ class LevelInfoDisplay : public engine::Behaviour {
   engine::Ref<engine::ui::Image> levelSilhuette, levelBadge;
   std::array<engine::Ref<engine::ui::Image>, 3> gemImages;
   engine::Ref<engine::ui::Toggle> challengeToggle;
+  engine::Ref<engine::ui::Button> playButton;  // offered only while a level is selected
   engine::Ref<engine::GameObject> challengeArea, statsArea;
 
   LevelButton* shownButton() const { return _levelButton.Get(); }
+  bool showsNothing() const { return _showsNothing; }
 
   // Punches the panel and clicks the selected button; nothing when none is selected.
   void Activate();
@@ -51,8 +55,10 @@ class LevelInfoDisplay : public engine::Behaviour {
   void Listen();
   void HandleSelectNew(LevelButton* button);
   void HandleToggle(bool isOn);
+  void ShowNothing();
 
   engine::Ref<LevelButton> _levelButton;
+  bool _showsNothing = false;
   engine::InputPlayer* _player = nullptr;
   engine::Subscription _onSelect, _onToggle;
   engine::Tween _punch, _thumbPunch, _textPunch, _statsPunch, _challengePunch;

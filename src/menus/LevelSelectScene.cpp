@@ -27,6 +27,8 @@
 #include "menus/LevelButtonAnimator.h"
 #include "menus/LevelButtonSpawner.h"
 #include "menus/LevelInfoDisplay.h"
+#include "menus/LevelSelectHint.h"
+#include "menus/LevelSelectNavigation.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuWidgets.h"
@@ -61,7 +63,7 @@ constexpr int BACKDROP_BUBBLES = 160;
 constexpr float BACKDROP_PAGES = 8;  // wider than the row of story worlds
 
 // The console maker's bonus level: a pad behind a lock until world 1 is done.
-void CreateSonyButton(RectTransform* parent) {
+Button* CreateSonyButton(RectTransform* parent) {
   Button* b = DefaultControls::CreateButton(&parent->transform(), "", {SPECIAL_BUTTON_WIDTH, ScreenLayout::BACK_BUTTON_SIZE.y});
   b->gameObject().SetName("SonyLevel");
   RectTransform* pad = MenuWidgets::Box("Pad", &b->transform(), {84, 84});
@@ -76,6 +78,7 @@ void CreateSonyButton(RectTransform* parent) {
   sony->lockImage = lockImage;
   b->onClick += [sony] { sony->Click(); };
   b->gameObject().SetActive(true);
+  return b;
 }
 
 // A world of the player's own, for a player who has none yet: made and opened in the editor.
@@ -242,6 +245,8 @@ LevelButtonSpawner* CreateWorldPage(RectTransform* row) {
   spawner->bgImage = bg;
   spawner->titleText = title;
   spawner->verticalScrollable = list;
+  spawner->viewportTop = PAGE_TITLE;
+  spawner->viewportBottom = 16;
   return spawner;
 }
 
@@ -346,6 +351,7 @@ LevelInfoDisplay* CreateInfoPanel(RectTransform* content) {
   playRect->SetAnchoredPosition({-50, 56});
   play->gameObject().SetName("PlayLevel");
   play->onClick += [display] { display->Activate(); };
+  display->playButton = play;
   return display;
 }
 
@@ -396,7 +402,7 @@ void LevelSelectScene::Build(Scene&) {
   specialsRow->childForceExpandWidth = specialsRow->childForceExpandHeight = false;
   specialsRow->spacing = SPECIAL_SPACING;
   CreateWorldButton* createWorld = CreateMakeWorldButton(specials);
-  CreateSonyButton(specials);
+  Button* specialsSony = CreateSonyButton(specials);
   // The way to the Valentine's levels.
   Button* hearts = DefaultControls::CreateButton(&specials->transform(), "", {SPECIAL_BUTTON_WIDTH, ScreenLayout::BACK_BUTTON_SIZE.y});
   hearts->gameObject().SetName("ValentinesLevels");
@@ -423,6 +429,8 @@ void LevelSelectScene::Build(Scene&) {
   Text* hintText = MenuWidgets::Term(&hint->transform(), "LevelSelect/PointerHint", 32, DefaultControls::MUTED_INK, true);
   hintText->rectTransform()->Stretch();
   hint->gameObject().AddComponent<HideInControllerMode>()->canvas = hintCanvas;
+  auto* hintTerm = hint->gameObject().AddComponent<LevelSelectHint>();
+  hintTerm->text = hintText->GetComponent<LocalizedText>();
 
   RectTransform* backdropSlot = RectTransform::Create("BackdropSlot", &content->transform());
   backdropSlot->Stretch();
@@ -442,14 +450,21 @@ void LevelSelectScene::Build(Scene&) {
   spawner->worldButtonPrefab = CreateWorldPage;
   spawner->swipeWorlds = swipe;
   swipe->worldButtonSpawner = spawner;
+  hintTerm->worldButtonSpawner = spawner;
   CreateBackdrop(backdropSlot, row);
   CreateArrow(area, false, swipe);
   CreateArrow(area, true, swipe);
 
-  CreateInfoPanel(content);
+  LevelInfoDisplay* panel = CreateInfoPanel(content);
   Selector::Create(content);
 
   GameObject& root = frame.canvas->gameObject();
+  auto* navigation = root.AddComponent<LevelSelectNavigation>();
+  navigation->back = back;
+  navigation->topRight = {createWorld->GetComponent<Button>(), specialsSony, hearts};
+  navigation->challengeToggle = panel->challengeToggle.Get();
+  navigation->play = panel->playButton.Get();
+  navigation->worldButtonSpawner = spawner;
   auto* controller = root.AddComponent<InSceneLevelSelect>();
   controller->canvas = frame.canvas;
   controller->content = frame.contentGroup;

@@ -89,11 +89,17 @@ void VerticalScrollable::ControllerMove(float moveY) {
 }
 
 void VerticalScrollable::SetPosition(LevelInfo level, bool instant) {
-  // Centres the level's row: the rows share the content height evenly.
+  // Centres the level's row; with rows of a known height the view keeps to whole rows (with an
+  // even number in view, the level's row is the upper of the middle two), so none is cut.
   float n = static_cast<float>(std::max(slotRows, 1));
   float row = static_cast<float>(level.levelNum / std::max(slotColumns, 1));
   float h = contentHeight(), v = viewportHeight();
-  float target = std::clamp(h * row / n - (v / 2 - h / (2 * n)), 0.0f, std::max(0.0f, h - v));
+  float target = h * row / n - (v / 2 - h / (2 * n));
+  if (slotHeight > 0) {
+    int inView = std::max(1, static_cast<int>(std::lround(v / slotHeight)));
+    target = (row - static_cast<float>((inView - 1) / 2)) * slotHeight;
+  }
+  target = std::clamp(target, 0.0f, std::max(0.0f, h - v));
   _tween.Kill();
   SetState(State::relaxed);
   if (instant) {

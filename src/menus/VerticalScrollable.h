@@ -35,6 +35,7 @@ class VerticalScrollable : public engine::ui::UIBehaviour, public engine::ui::IS
   // The column's layout: how many rows of slots the world's levels fill (for SetPosition).
   int slotRows = 1;
   int slotColumns = 1;
+  float slotHeight = 0;  // one row's height; 0: the rows share the content height
 
   State state() const { return _state; }
   float speed() const { return _deltay; }
