@@ -1,5 +1,6 @@
 #include "menus/InSceneAssists.h"
 
+#include "menus/Selector.h"
 #include <algorithm>
 #include <iterator>
 
@@ -128,5 +129,7 @@ void InSceneAssists::Build(Scene&) {
   ScreenLayout::CreateBackButton(frame.content, true);
   page->canvas = frame.canvas;
   page->content = frame.contentGroup;
+  // Keys and pads see where the focus is.
+  Selector::Create(frame.content);
   root.SetActive(true);
 }

@@ -1,5 +1,6 @@
 #include "menus/InSceneComplete.h"
 
+#include "menus/Selector.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -146,4 +147,6 @@ void InSceneComplete::Build(Scene&) {
   display->replayButton = replay;
   display->pauseAnimation = animation;
   panel->gameObject().SetActive(true);
+  // Keys and pads see where the focus is.
+  Selector::Create(frame.content);
 }

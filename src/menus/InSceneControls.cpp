@@ -1,5 +1,6 @@
 #include "menus/InSceneControls.h"
 
+#include "menus/Selector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -246,5 +247,7 @@ void InSceneControls::Build(Scene&) {
   ScreenLayout::CreateBackButton(frame.content, true);
   page->canvas = frame.canvas;
   page->content = frame.contentGroup;
+  // Keys and pads see where the focus is.
+  Selector::Create(frame.content);
   root.SetActive(true);
 }

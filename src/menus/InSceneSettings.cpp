@@ -1,5 +1,6 @@
 #include "menus/InSceneSettings.h"
 
+#include "menus/Selector.h"
 #include "bubble/ShotTimeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -195,5 +196,7 @@ void InSceneSettings::Build(Scene&) {
   settings->playButton = resume;
 
   panel->gameObject().SetActive(true);
+  // Keys and pads see where the focus is.
+  Selector::Create(frame.content);
   root.SetActive(true);
 }

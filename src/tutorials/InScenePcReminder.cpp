@@ -1,5 +1,6 @@
 #include "tutorials/InScenePcReminder.h"
 
+#include "menus/Selector.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -99,5 +100,7 @@ void InScenePcReminder::Build(Scene&) {
   controller->canvas = frame.canvas;
   controller->content = frame.contentGroup;
   controller->defaultSelected = Ref<GameObject>(&ok->gameObject());
+  // Keys and pads see where the focus is.
+  Selector::Create(frame.content);
   frame.canvas->SetEnabled(false);
 }
