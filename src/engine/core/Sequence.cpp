@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ void Prune() {
 }
 
 std::shared_ptr<SequenceTask> Launch(const Behaviour* owner, Sequence::Handle h) {
-  auto task = std::make_shared<SequenceTask>();
+  auto task = std::allocate_shared<SequenceTask>(SmallBlockAllocator<SequenceTask>{});
   task->handle = h;
   task->owner = owner;
   h.promise().task = task.get();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/SmallBlocks.h"
+
 namespace engine {
 
 class Behaviour;
@@ -21,6 +23,9 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Sequences start every few frames; their frames come from the small-block lists.
+    static void* operator new(std::size_t size) { return SmallBlockAllocate(size); }
+    static void operator delete(void* frame, std::size_t size) { SmallBlockFree(frame, size); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -26,9 +26,10 @@ TweenValue Pack(Vector2 v) { return Pack(v.x, v.y); }
 TweenValue Pack(Vector3 v) { return Pack(v.x, v.y, v.z); }
 TweenValue Pack(Color c) { return Pack(c.r, c.g, c.b, c.a); }
 
-std::shared_ptr<Tweener> NewTweener(int components, std::function<TweenValue()> getter,
-                                    std::function<void(const TweenValue&)> setter, TweenValue end, float duration) {
-  auto t = std::make_shared<Tweener>();
+std::shared_ptr<Tweener> NewTweener(int components, SmallFunction<TweenValue(), 80> getter,
+                                    SmallFunction<void(const TweenValue&), 80> setter, TweenValue end,
+                                    float duration) {
+  auto t = std::allocate_shared<Tweener>(SmallBlockAllocator<Tweener>{});
   t->components = components;
   t->getter = std::move(getter);
   t->setter = std::move(setter);
@@ -39,12 +40,13 @@ std::shared_ptr<Tweener> NewTweener(int components, std::function<TweenValue()> 
   return t;
 }
 
-void SetShape(Tweener& t, const TweenShape& shape, int components) {
+void SetShape(Tweener& t, TweenShape&& shape, int components) {
+  t.waypoints.reserve(shape.offsets.size());
   for (size_t i = 0; i < shape.offsets.size(); ++i) {
     Vector3 o = shape.offsets[i];
     t.waypoints.push_back(components == 1 ? Pack(o.x) : Pack(o));
   }
-  t.segmentDurations = shape.durations;
+  t.segmentDurations = std::move(shape.durations);
 }
 
 Tween FloatTween(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
@@ -81,13 +83,14 @@ Tween Tween::To(std::function<Color()> g, std::function<void(Color)> s, Color en
 }
 
 Tween Tween::ToAlpha(std::function<Color()> g, std::function<void(Color)> s, float endAlpha, float duration) {
-  return FloatTween([g] { return g().a; },
-                    [g, s](float a) {
-                      Color c = g();
-                      c.a = a;
-                      s(c);
-                    },
-                    endAlpha, duration);
+  return Tween(NewTweener(
+      1, [g] { return Pack(g().a); },
+      [g, s = std::move(s)](const TweenValue& v) {
+        Color c = g();
+        c.a = v.v[0];
+        s(c);
+      },
+      Pack(endAlpha), duration));
 }
 
 Tween Tween::Punch(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 direction, float duration,

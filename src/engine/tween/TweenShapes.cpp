@@ -15,8 +15,8 @@ Vector3 ClampMagnitude(Vector3 v, float maxLength) {
 }
 
 // Segment lengths growing towards the end (or equal), scaled to sum to the duration.
-std::vector<float> SegmentDurations(int count, float duration, bool growing) {
-  std::vector<float> out(static_cast<size_t>(count));
+decltype(TweenShape::durations) SegmentDurations(int count, float duration, bool growing) {
+  decltype(TweenShape::durations) out(static_cast<size_t>(count));
   float sum = 0;
   for (int i = 0; i < count; ++i) {
     float d = growing ? duration * (static_cast<float>(i + 1) / static_cast<float>(count))

@@ -2,14 +2,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace engine {
 
 // The waypoints of a punch or a shake: offsets from the start value, each reached at the end of
 // its own segment; the last is always zero so the tween ends exactly where it started.
 struct TweenShape {
-  std::vector<Vector3> offsets;
-  std::vector<float> durations;  // sum to the tween's duration
+  std::vector<Vector3, SmallBlockAllocator<Vector3>> offsets;
+  std::vector<float, SmallBlockAllocator<float>> durations;  // sum to the tween's duration
 };
 
 // A punch swings out along direction and back, vibrato times a second, each swing smaller;

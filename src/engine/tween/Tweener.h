@@ -2,6 +2,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
@@ -16,15 +18,16 @@ struct TweenValue {
 class Tweener : public TweenCore {
  public:
   int components = 1;
-  std::function<TweenValue()> getter;
-  std::function<void(const TweenValue&)> setter;
+  // Held in place, with the small-block lists below: tweens start every few frames.
+  SmallFunction<TweenValue(), 80> getter;
+  SmallFunction<void(const TweenValue&), 80> setter;
   TweenValue start, end, change;
   float duration = 0;
   bool relative = false;
   bool shortestAngle = false;  // first component is an angle in degrees; take the short way round
   bool startTaken = false;     // From() set the start already
-  std::vector<TweenValue> waypoints;
-  std::vector<float> segmentDurations;
+  std::vector<TweenValue, SmallBlockAllocator<TweenValue>> waypoints;
+  std::vector<float, SmallBlockAllocator<float>> segmentDurations;
 
   bool isPath() const { return !waypoints.empty(); }
   double Duration() const override { return duration; }
