@@ -111,6 +111,32 @@ float InputPlayer::GetAxis(std::string_view action) const {
   return std::clamp(best, -1.0f, 1.0f);
 }
 
+float InputPlayer::GetAxisPressed(std::string_view action) const {
+  if (suspended) return 0;
+  auto it = _axes.find(action);
+  if (it == _axes.end()) {
+    WarnUnknown(action);
+    return 0;
+  }
+  const AxisBinding& a = it->second;
+  auto keyWentDown = [](const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys)
+      if (Input::GetKeyDown(k)) return true;
+    return false;
+  };
+  auto buttonWentDown = [](GamepadButton one, const std::vector<GamepadButton>& more) {
+    for (const ControllerPtr& pad : InputMap::pads()) {
+      if (one != GamepadButton::none && pad->GetButtonDown(one)) return true;
+      for (GamepadButton b : more)
+        if (pad->GetButtonDown(b)) return true;
+    }
+    return false;
+  };
+  bool positive = keyWentDown(a.positiveKeys) || buttonWentDown(a.positiveButton, a.positiveButtons);
+  bool negative = keyWentDown(a.negativeKeys) || buttonWentDown(a.negativeButton, a.negativeButtons);
+  return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
 InputPlayer::Sum InputPlayer::Evaluate(std::string_view action) const {
   Sum sum;
   if (suspended) return sum;

@@ -57,6 +57,9 @@ class InputPlayer {
   // -1..1; no smoothing, so GetAxisRaw is the same value.
   float GetAxis(std::string_view action) const;
   float GetAxisRaw(std::string_view action) const { return GetAxis(action); }
+  // +1 or -1 when a key or pad button of that side of the axis went down this frame (a tap that
+  // also came up within the frame reads nothing held), 0 otherwise; sticks are not counted.
+  float GetAxisPressed(std::string_view action) const;
   // Over all sources of the action: held, went down this frame (none was held at the frame's
   // start), went up this frame (none is held now). Down and up can both be true in one frame.
   bool GetButton(std::string_view action) const;

@@ -341,8 +341,13 @@ bool EventSystem::SendMove() {
   if (!player) return false;
   float now = Time::unscaledTime;
   Vector2 raw{player->GetAxisRaw(horizontalAxis), player->GetAxisRaw(verticalAxis)};
-  // A fresh push (from rest past the dead zone) always counts; holding repeats.
-  bool wasIdle = DirectionOf(_lastRawMove, moveDeadZone) == MoveDirection::none;
+  // A new press moves its way, even when tapped within one frame (no longer held when read) or
+  // made while another direction is held.
+  Vector2 pressed{player->GetAxisPressed(horizontalAxis), player->GetAxisPressed(verticalAxis)};
+  bool freshPress = pressed != Vector2{0, 0};
+  if (freshPress) raw = pressed;
+  // A fresh push (from rest past the dead zone, or a new press) always counts; holding repeats.
+  bool wasIdle = freshPress || DirectionOf(_lastRawMove, moveDeadZone) == MoveDirection::none;
   _lastRawMove = raw;
   if (std::fabs(raw.x) < 1e-6f && std::fabs(raw.y) < 1e-6f) {
     _consecutiveMoveCount = 0;

@@ -137,6 +137,32 @@ TEST_F(NavigationTest, HoldingRepeatsAfterTheDelayAtTheRate) {
   EXPECT_NE(Selected(), before);
 }
 
+// Short taps whose press and release fall within one frame (a slow frame, a quick finger) each
+// move once; so does a new arrow pressed while another is still held.
+TEST_F(NavigationTest, ATapWithinOneFrameMovesOnce) {
+  Grid(2, 4);
+  Select("r0c0");
+  auto tap = [&](KeyCode key) {
+    Frame(FRAME, [key] {
+      Input::HandleEvent(input_events::KeyDown(key));
+      Input::HandleEvent(input_events::KeyUp(key));
+    });
+  };
+  tap(KeyCode::rightArrow);
+  EXPECT_EQ(Selected(), "r0c1");
+  tap(KeyCode::rightArrow);
+  EXPECT_EQ(Selected(), "r0c2");
+  Frames(3);
+  EXPECT_EQ(Selected(), "r0c2");
+  tap(KeyCode::downArrow);
+  EXPECT_EQ(Selected(), "r1c2");
+  // Holding left, then pressing up: the up press moves up at once, not after the repeat delay.
+  Frame(FRAME, [] { Input::HandleEvent(input_events::KeyDown(KeyCode::leftArrow)); });
+  EXPECT_EQ(Selected(), "r1c1");
+  Frame(FRAME, [] { Input::HandleEvent(input_events::KeyDown(KeyCode::upArrow)); });
+  EXPECT_EQ(Selected(), "r0c1");
+}
+
 TEST_F(NavigationTest, AStickNavigatesOnlyWhenPushedFarEnough) {
   Grid(1, 3);
   Select("r0c1");
