@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "app/DemoScene.h"
 #include "app/GameLoop.h"
 #include "app/RunPaths.h"
+#include "app/WindowPacer.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
@@ -46,6 +48,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PartialRedrawBackend.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/input/InputMap.h"
@@ -153,9 +156,12 @@ int RunHeadless(const CommandLineOptions& options, RunTools& tools) {
 
 struct Window {
   SDL_Window* window = nullptr;
-  bool redraw = true;  // shown, uncovered or resized: the next frame is drawn whatever it shows
-  Uint64 lastInput = 0;  // performance counter at the player's last input
+  WindowPacer* pacer = nullptr;
 };
+
+double Seconds(Uint64 counter) {
+  return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // Set while a run is on: ends it when its display is lost.
 std::function<void()> g_displayLost;
@@ -173,27 +179,6 @@ void UpdateScreen(SDL_Window* window, RunTools& tools) {
   }
 }
 
-bool IsPlayerInput(Uint32 type) {
-  switch (type) {
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-    case SDL_CONTROLLERAXISMOTION:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void ToggleFullscreen(SDL_Window* window) {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -202,14 +187,12 @@ void ToggleFullscreen(SDL_Window* window) {
 // Every SDL event of a frame comes through here, before the frame runs. While a replay plays,
 // the player's own input would only disturb it: the window still closes and changes size.
 void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tools) {
-  if (!(tools.player && IsPlayerInput(e.type))) loop.Deliver(e);
-  if (IsPlayerInput(e.type)) w.lastInput = SDL_GetPerformanceCounter();
+  const bool input = WindowPacer::IsPlayerInput(e.type);
+  if (!(tools.player && input)) loop.Deliver(e);
+  w.pacer->Event(e, Seconds(SDL_GetPerformanceCounter()));
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(w.window, tools);
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-        w.redraw = true;
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = e.key.keysym;
@@ -223,12 +206,20 @@ void DispatchEvent(const SDL_Event& e, Window& w, GameLoop& loop, RunTools& tool
   }
 }
 
-// A still screen is drawn again at this rate only (a safety net; a change draws at once).
-constexpr double STILL_REDRAW_SECONDS = 1.0;
-// Left alone this long, the screen's idle motion (a pulsing button, blinking faces) is drawn at
-// IDLE_DRAWS_PER_SECOND; the player's next input brings back every frame.
-constexpr double IDLE_AFTER_SECONDS = 5.0;
-constexpr double IDLE_DRAWS_PER_SECOND = 15.0;
+// Whether the window's back buffer keeps its pixels from one present to the next: Mesa's software
+// GL on X11 shows a frame by copying it out of its back buffer. A GPU's buffers are not relied on
+// (nor needed: it draws fast).
+bool BackBufferKept(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::strcmp(info.name, "opengl") != 0 || !driver || std::strcmp(driver, "x11") != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+}
 
 // A frame that was not drawn is not paced by vsync: it waits out the display's frame instead.
 void WaitOutUndrawnFrame(SDL_Window* window, Uint64 frameStart) {
@@ -343,13 +334,22 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
   {
     engine::SdlRenderBackend backend(renderer);
     engine::Graphics::SetBackend(&backend);
+    // The window's frames draw again only what changed; screenshots and cameras draw directly.
+    // Not with SDL's software renderer: it blits upright textured quads as rectangles, whose texels
+    // shift when clipped.
+    engine::PartialRedrawBackend partial(backend);
+    partial.SetBackBufferKept(BackBufferKept(renderer));
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || !std::strcmp(info.name, "software");
+    engine::RenderBackend& window = software ? static_cast<engine::RenderBackend&>(backend) : partial;
     UpdateScreen(w.window, tools);
     tools.StartRecording();
     GameLoop loop(tools.frameLength);
     tools.Attach(loop);
     Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 lastDrawn = last;
-    w.lastInput = last;
+    // A replay or a recording plays its frames as they come.
+    WindowPacer pacer(Seconds(last), tools.fixedFrames);
+    w.pacer = &pacer;
     for (long long frame = 0; (options.frames < 0 || frame < options.frames); ++frame) {
       loop.BeginFrame();
       SDL_Event e;
@@ -365,17 +365,19 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       if (tools.player && tools.player->playsRun() && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
       tools.NextLevelIfWon();
       // A screen that shows the same as the last drawn one is not drawn again (now and then it is).
-      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-      const double sinceDrawn = static_cast<double>(now - lastDrawn) / frequency;
-      const bool stale = sinceDrawn >= STILL_REDRAW_SECONDS;
-      // A replay or a recording plays its frames as they come; so does a player at the controls.
-      const bool idle = !tools.fixedFrames && static_cast<double>(now - w.lastInput) / frequency >= IDLE_AFTER_SECONDS;
-      const bool held = idle && !w.redraw && !stale && sinceDrawn < 1.0 / IDLE_DRAWS_PER_SECOND;
-      if (!held && engine::Graphics::RenderFrameIfChanged(backend, w.redraw || stale)) {
-        SDL_RenderPresent(renderer);
-        lastDrawn = now;
-        w.redraw = false;
-      } else {
+      const double t = Seconds(now);
+      bool drawn = false;
+      if (pacer.ShouldLook(t)) {
+        const bool force = pacer.MustDraw(t);
+        if (force) partial.Invalidate();
+        drawn = engine::Graphics::RenderFrameIfChanged(window, force);
+        pacer.Looked(t, drawn);
+      }
+      if (drawn) SDL_RenderPresent(renderer);
+      if (double wait = pacer.IdleWait(Seconds(SDL_GetPerformanceCounter())); wait > 0) {
+        // Left alone: the next frame comes when it is due or at the next event, whichever first.
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait * 1000.0))));
+      } else if (!drawn) {
         WaitOutUndrawnFrame(w.window, now);
       }
       WaitForTargetFrameRate(now);
