@@ -20,6 +20,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameLoop.h"
+#include "app/LevelTour.h"
 #include "app/RunPaths.h"
 #include "app/WindowPacer.h"
 #include "app/replay/ReplayFile.h"
@@ -613,6 +614,7 @@ int RunApplication(const CommandLineOptions& given, const char* argv0) {
     return 2;
   }
   if (options.checkLevels) return LevelChecker::Run(options.checkLevelsDir, std::cout);
+  if (!options.levelTourDir.empty()) return RunLevelTour(options, argv0);
   // Listens from the start, so that nothing the start-up logs or plays is missed.
   std::unique_ptr<RunReport> report = options.report.empty() ? nullptr : std::make_unique<RunReport>();
   engine::Paths::Configure(argv0, options.dataDir, options.assetsDir);

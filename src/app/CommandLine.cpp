@@ -66,6 +66,8 @@ const std::vector<OptionSpec>& Options() {
        [](CommandLineOptions& o, const std::string& v) { return !(o.soundTestDir = v).empty(); }},
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE (headless too)",
        [](CommandLineOptions& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+      {"--screenshot-levels", "DIR", "write a PNG of every level (or --level's), at rest, to DIR/WorldNNN/LevelNNN.png and exit",
+       [](CommandLineOptions& o, const std::string& v) { return !(o.levelTourDir = v).empty(); }},
       {"--level", "W:L", "play level L of world W (both from 0)",
        [](CommandLineOptions& o, const std::string& v) { return (o.level = ParseLevel(v)).has_value(); }},
       {"--editor", "W:L", "open the level editor on level L of world W",

@@ -24,6 +24,7 @@ struct CommandLineOptions {
   bool demo = false;
   std::string soundTestDir;  // render the sound bank here and exit
   std::string screenshot;  // PNG of the last frame, written on exit; "" for none
+  std::string levelTourDir;  // a PNG of every level's start here, then exit; "" for none
   std::optional<PlayType> playType;  // how --level is played (default story; a replay says its own)
   std::optional<LevelInfo> level;  // build this level instead of showing the demo scene
   std::optional<LevelInfo> editor;  // open the level editor on this level

@@ -160,23 +160,32 @@ inline std::uint32_t RunKey(std::uint32_t p) { return (p >> 24) == 0 ? 0 : p; }
 // four directions one after the other: rightwards, leftwards, down, up. Where a span's filter taps
 // all fall in one run on both of their rows (or columns), the span is one colour.
 void BuildRunTables(const Image& img, std::vector<std::uint16_t>& runs) {
-  const int w = img.width(), h = img.height();
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const size_t w = static_cast<size_t>(img.width()), h = static_cast<size_t>(img.height()), count = w * h;
   runs.resize(count * 4);
-  auto key = [&](int x, int y) { return RunKey(LoadPixel(img.data() + (static_cast<size_t>(y) * w + x) * 4)); };
-  auto at = [&](int dir, int x, int y) -> std::uint16_t& { return runs[count * dir + static_cast<size_t>(y) * w + x]; };
-  auto next = [](std::uint16_t run) { return static_cast<std::uint16_t>(std::min(run + 1, 0xFFFF)); };
-  for (int y = 0; y < h; ++y) {
-    at(0, w - 1, y) = 1;
-    for (int x = w - 2; x >= 0; --x) at(0, x, y) = key(x, y) == key(x + 1, y) ? next(at(0, x + 1, y)) : 1;
-    at(1, 0, y) = 1;
-    for (int x = 1; x < w; ++x) at(1, x, y) = key(x, y) == key(x - 1, y) ? next(at(1, x - 1, y)) : 1;
+  std::vector<std::uint32_t> keys(count);
+  for (size_t i = 0; i < count; ++i) keys[i] = RunKey(LoadPixel(img.data() + i * 4));
+  std::uint16_t *right = runs.data(), *left = right + count, *down = left + count, *up = down + count;
+  auto next = [](std::uint16_t run) { return static_cast<std::uint16_t>(run == 0xFFFF ? run : run + 1); };
+  for (size_t y = 0; y < h; ++y) {
+    const std::uint32_t* k = keys.data() + y * w;
+    std::uint16_t *r = right + y * w, *l = left + y * w;
+    r[w - 1] = 1;
+    for (size_t x = w - 1; x-- > 0;) r[x] = k[x] == k[x + 1] ? next(r[x + 1]) : 1;
+    l[0] = 1;
+    for (size_t x = 1; x < w; ++x) l[x] = k[x] == k[x - 1] ? next(l[x - 1]) : 1;
   }
-  for (int x = 0; x < w; ++x) {
-    at(2, x, h - 1) = 1;
-    for (int y = h - 2; y >= 0; --y) at(2, x, y) = key(x, y) == key(x, y + 1) ? next(at(2, x, y + 1)) : 1;
-    at(3, x, 0) = 1;
-    for (int y = 1; y < h; ++y) at(3, x, y) = key(x, y) == key(x, y - 1) ? next(at(3, x, y - 1)) : 1;
+  // Columns a row at a time, from the row before (or after), so memory is read in order.
+  std::fill(up, up + w, std::uint16_t{1});
+  for (size_t y = 1; y < h; ++y) {
+    const std::uint32_t *k = keys.data() + y * w, *kp = k - w;
+    std::uint16_t *u = up + y * w, *up0 = u - w;
+    for (size_t x = 0; x < w; ++x) u[x] = k[x] == kp[x] ? next(up0[x]) : 1;
+  }
+  std::fill(down + (h - 1) * w, down + count, std::uint16_t{1});
+  for (size_t y = h - 1; y-- > 0;) {
+    const std::uint32_t *k = keys.data() + y * w, *kn = k + w;
+    std::uint16_t *dn = down + y * w, *dn1 = dn + w;
+    for (size_t x = 0; x < w; ++x) dn[x] = k[x] == kn[x] ? next(dn1[x]) : 1;
   }
 }
 
@@ -275,7 +284,7 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
     // panel's middle, a block's plain part, the clear space round a shape) are filled as one
     // colour or skipped, exactly as their pixels one by one would come out.
     const Sampler& t = *in.tex;
-    if (fixed && (dgy == 0 || dgx == 0) && t.runs[0]) {
+    if (fixed && (dgy == 0 || dgx == 0)) {
       constexpr bool BILINEAR = F == Fetch::bilinear;
       const bool alongX = dgy == 0;
       const std::int64_t g0 = alongX ? gx : gy, dg = alongX ? dgx : dgy, across = (alongX ? gy : gx) >> 16;
@@ -297,7 +306,7 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
         const size_t i0 = base0 + static_cast<size_t>(p) * step, i1 = base1 + static_cast<size_t>(p) * step;
         const std::uint32_t key = texel(i0);
         int m = 0;
-        if (key == texel(i1)) {
+        if (runs && key == texel(i1)) {
           const int run = std::min(runs[i0], runs[i1]);
           if (dg >= 0) {
             // The leading tap must stay at or before the run's last texel.
@@ -636,9 +645,13 @@ void SoftwareRenderBackend::PrepareTextures() {
       info.height = img.height();
       info.rowsUniform = RowsUniform(img);
       info.runs.clear();
-      // Four 16-bit tables a texel: kept for textures up to 4 M texels.
-      if (!info.changing && static_cast<long long>(img.width()) * img.height() <= (1 << 22)) BuildRunTables(img, info.runs);
+      info.firstFrame = _frame;
     }
+    // Tables for a texture seen in an earlier frame too: a picture drawn once (a screenshot)
+    // does without them. Four 16-bit tables a texel: for textures up to 1 M texels.
+    if (info.runs.empty() && !info.changing && info.firstFrame != _frame &&
+        static_cast<long long>(img.width()) * img.height() <= (1 << 20))
+      BuildRunTables(img, info.runs);
     b.rowsUniform = info.rowsUniform;
     b.runs = info.runs.empty() ? nullptr : info.runs.data();
   }

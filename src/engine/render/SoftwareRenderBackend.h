@@ -60,7 +60,7 @@ class SoftwareRenderBackend : public RenderBackend {
     bool rowsUniform = false;
     bool changing = false;  // its pixels have changed since first seen
     std::vector<std::uint16_t> runs;
-    unsigned long long lastUsed = 0;
+    unsigned long long firstFrame = 0, lastUsed = 0;
   };
   struct Workers;
 

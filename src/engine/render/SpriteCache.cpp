@@ -21,6 +21,7 @@ namespace {
 struct Entry {
   SpritePtr sprite;
   std::set<std::string> scenes;  // "" for sprites asked for outside any scene
+  bool kept = false;             // KeepLoaded
 };
 
 struct Cache {
@@ -131,7 +132,16 @@ void SpriteCache::ReleaseScene(const std::string& sceneName) {
 }
 
 size_t SpriteCache::ReleaseUnused() {
-  return std::erase_if(TheCache().entries, [](const auto& e) { return e.second.sprite.use_count() == 1; });
+  return std::erase_if(TheCache().entries,
+                       [](const auto& e) { return !e.second.kept && e.second.sprite.use_count() == 1; });
+}
+
+void SpriteCache::KeepLoaded() {
+  // The empty scene name is never released.
+  for (auto& [key, entry] : TheCache().entries) {
+    entry.scenes.insert("");
+    entry.kept = true;
+  }
 }
 
 void SpriteCache::Clear() { TheCache().entries.clear(); }

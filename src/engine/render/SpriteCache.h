@@ -35,6 +35,9 @@ class SpriteCache {
   static void ReleaseScene(const std::string& sceneName);
   // Drops the sprites nothing outside the cache holds any more; returns how many went.
   static size_t ReleaseUnused();
+  // Everything loaded so far stays past the scenes that loaded it and past ReleaseUnused, until
+  // Clear: for a run through many scenes that draw the same pictures (the level tour).
+  static void KeepLoaded();
   static void Clear();
 };
 

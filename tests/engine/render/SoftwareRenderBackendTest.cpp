@@ -268,30 +268,34 @@ TEST(SoftwareRenderBackendTest, DrawsSpritesOfPlainStretchesAsThePerPixelReferen
         auto tex = Texture::Create(*Image::FromRGBA(W, H, rgba), filter);
         SoftwareRenderBackend backend(SIZE, SIZE);
         const Color ground{0.3f, 0.2f, 0.5f, 1};
-        backend.Clear(ground);
         Image expected(SIZE, SIZE, Color32::From(ground));
-        for (const Sprite& s : sprites) {
-          const Rect& r = s.box;
-          Vertex v[4] = {{{r.x, r.y}, s.uv[0], tints[k]},
-                         {{r.x + r.width, r.y}, s.uv[1], tints[k]},
-                         {{r.x + r.width, r.y + r.height}, s.uv[2], tints[k]},
-                         {{r.x, r.y + r.height}, s.uv[3], tints[k]}};
-          const int order[6] = {0, 1, 2, 0, 2, 3};
-          for (int t = 0; t < 6; t += 3) {
-            Vertex tri[3] = {v[order[t]], v[order[t + 1]], v[order[t + 2]]};
-            backend.DrawTriangles(tex, tri, {}, blend);
-            reference::DrawTriangle(expected, &tex->image(), filter, tri[0], tri[1], tri[2], blend);
+        // Two frames: a texture seen before is drawn with its tables of plain stretches.
+        for (int frame = 0; frame < 2; ++frame) {
+          backend.Clear(ground);
+          for (const Sprite& s : sprites) {
+            const Rect& r = s.box;
+            Vertex v[4] = {{{r.x, r.y}, s.uv[0], tints[k]},
+                           {{r.x + r.width, r.y}, s.uv[1], tints[k]},
+                           {{r.x + r.width, r.y + r.height}, s.uv[2], tints[k]},
+                           {{r.x, r.y + r.height}, s.uv[3], tints[k]}};
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int t = 0; t < 6; t += 3) {
+              Vertex tri[3] = {v[order[t]], v[order[t + 1]], v[order[t + 2]]};
+              backend.DrawTriangles(tex, tri, {}, blend);
+              if (frame == 0) reference::DrawTriangle(expected, &tex->image(), filter, tri[0], tri[1], tri[2], blend);
+            }
           }
+          const Image& got = backend.output();
+          int worst = 0;
+          for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) {
+              Color32 g = got.GetPixel(x, y), e = expected.GetPixel(x, y);
+              worst = std::max({worst, std::abs(g.r - e.r), std::abs(g.g - e.g), std::abs(g.b - e.b), std::abs(g.a - e.a)});
+            }
+          EXPECT_LE(worst, blend == BlendMode::additive ? 4 : 3)
+              << (filter == FilterMode::point ? "point" : "bilinear") << ", tint " << k << ", frame " << frame;
+          backend.EndFrame();
         }
-        const Image& got = backend.output();
-        int worst = 0;
-        for (int y = 0; y < SIZE; ++y)
-          for (int x = 0; x < SIZE; ++x) {
-            Color32 g = got.GetPixel(x, y), e = expected.GetPixel(x, y);
-            worst = std::max({worst, std::abs(g.r - e.r), std::abs(g.g - e.g), std::abs(g.b - e.b), std::abs(g.a - e.a)});
-          }
-        EXPECT_LE(worst, blend == BlendMode::additive ? 4 : 3)
-            << (filter == FilterMode::point ? "point" : "bilinear") << ", tint " << k;
       }
 }
 

@@ -100,6 +100,25 @@ TEST_F(SpriteCacheTest, ReleasingUnusedKeepsOnlySpritesSomethingHolds) {
   EXPECT_EQ(SpriteCache::Load("Sprites/green"), held);
 }
 
+TEST_F(SpriteCacheTest, KeptSpritesOutliveTheirSceneAndReleasingUnused) {
+  SceneManager::RegisterBuilder("Level", [](Scene&) {});
+  Scene* level = SceneManager::LoadScene("Level", LoadSceneMode::additive);
+  SpriteLoadOptions big;
+  big.pixelsPerUnit = 4;
+  std::weak_ptr<Sprite> kept = SpriteCache::Load("Sprites/green", big, level);
+  SpriteCache::KeepLoaded();
+  SpriteLoadOptions later;
+  later.pixelsPerUnit = 50;
+  SpriteCache::Load("Sprites/green", later, level);  // loaded after: not kept
+  SpriteCache::ReleaseScene(level->name());
+  EXPECT_EQ(SpriteCache::ReleaseUnused(), 0u);
+  EXPECT_TRUE(SpriteCache::IsCached("Sprites/green", big));
+  EXPECT_FALSE(SpriteCache::IsCached("Sprites/green", later));
+  EXPECT_EQ(SpriteCache::Load("Sprites/green", big), kept.lock());
+  SpriteCache::Clear();
+  EXPECT_TRUE(kept.expired());
+}
+
 TEST_F(SpriteCacheTest, MissingOrBrokenAssetsLogAndGiveNull) {
   LogCapture log;
   EXPECT_EQ(SpriteCache::Load("Sprites/nothing"), nullptr);
