@@ -25,7 +25,7 @@ void MenuParticleSystem::Awake() {
   ps->useUnscaledTime = true;
   ps->maxParticles = MAX_PARTICLES;
   ps->rateOverTime = RATE;
-  ps->startLifetime = {3.5f, 5};
+  ps->startLifetime = {2.5f, 3.5f};
   ps->startSize = {MIN_SIZE, MAX_SIZE};
   ps->startRotation = {-20, 20};
   ps->angularVelocity = {-15, 15};

@@ -19,8 +19,10 @@ class MenuParticleSystem : public engine::Behaviour {
  public:
   static constexpr int MAX_PARTICLES = 32;
   static constexpr float RATE = 4;           // per second
-  static constexpr float RADIUS = 270;       // canvas units around the emitter: out to the bubble's rim
-  static constexpr float MIN_SPEED = 50, MAX_SPEED = 110;  // canvas units per second, upwards
+  static constexpr float RADIUS = 240;       // canvas units around the emitter: out to the bubble's rim
+  // Canvas units per second, upwards: slow and short-lived enough that they fade above the glass
+  // and below the title.
+  static constexpr float MIN_SPEED = 35, MAX_SPEED = 75;
   static constexpr float MIN_SIZE = 28, MAX_SIZE = 72;
 
   engine::SpritePtr normalSprite;

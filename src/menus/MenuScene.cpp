@@ -57,12 +57,12 @@ constexpr float TILE_MAX = 250;
 // tile widths apart on it, so that the play page's neighbours two away still fit a phone's width.
 constexpr float WHEEL_RADIUS = 1300;
 constexpr float TILE_ANGLE = 10;
-constexpr float RIM_Y = 35;
+constexpr float RIM_Y = 22;
 constexpr float RIM_WIDTH = 70;
 constexpr float PAGE_TITLE_Y = -120;
 constexpr float SWIPER_WIDTH = 24;
 constexpr float STATS_HEIGHT = 1400;
-constexpr float RESTART_Y = -740;  // below the settings panel  // the menu's page height less its title
+constexpr float RESTART_Y = -722;  // below the settings panel  // the menu's page height less its title
 
 // --- Page parts ------------------------------------------------------------------------------------
 
@@ -172,7 +172,7 @@ Echelon* BuildComicsPage(RectTransform* parent) {
     b->gameObject().SetName("Chapter " + std::to_string(i + 1));
     b->rectTransform()->SetAnchoredPosition({0, FIRST_ROW_Y - ROW_STEP * static_cast<float>(i)});
     if (Text* label = b->GetComponentInChildren<Text>(true)) {
-      label->rectTransform()->Stretch({290, 24}, {-60, -24});
+      label->rectTransform()->Stretch({290, 30}, {40, 24});  // beside the picture, clear of the row's rounded end
       label->fontSize = 44;
       label->wrap = true;
       label->alignH = TextAlignH::left;
@@ -220,12 +220,15 @@ Echelon* BuildStatsPage(RectTransform* parent) {
 
 Echelon* BuildPlayPage(RectTransform* parent) {
   Page p = NewPage(parent, "PlayPage");
+  // Name and tagline up top, clear of each other and of the bubbles that rise from the glass and
+  // fade before they reach the tagline.
   Text* logo = MenuWidgets::Term(&p.rt->transform(), "Common/GameName", 190, GameArt::CORAL, true);
   logo->rectTransform()->SetSizeDelta({1000, 260});
-  logo->rectTransform()->SetAnchoredPosition({0, 560});
-  Paragraph(p.rt, "Menu/Tagline", 400, 50, 140);
+  logo->rectTransform()->SetAnchoredPosition({0, 620});
+  Text* tagline = Paragraph(p.rt, "Menu/Tagline", 430, 46, 120);
+  tagline->rectTransform()->SetSizeDelta({960, 120});
   // The big bubble: the glass the magnifier punches.
-  RectTransform* magnifier = MenuWidgets::Box("Magnifier", &p.rt->transform(), {520, 520}, {0, 60});
+  RectTransform* magnifier = MenuWidgets::Box("Magnifier", &p.rt->transform(), {480, 480}, {0, -10});
   RectTransform* glassRect = MenuWidgets::Box("Glass", &magnifier->transform(), {0, 0});
   glassRect->Stretch();
   ui::Image* glass = MenuWidgets::Picture(glassRect, GameArt::BubbleSprite(), Color::FromRGB(0xBDE7FF));
@@ -235,7 +238,7 @@ Echelon* BuildPlayPage(RectTransform* parent) {
   ui::Image* organImage = MenuWidgets::Picture(organRect, PanelParts::WorldIcon(1));
   organImage->preserveAspect = true;
   organRect->gameObject().AddComponent<MenuOrgan>()->image = organImage;
-  Button* play = PageButton(p.rt, "Menu/Play", -380, {700, 190});
+  Button* play = PageButton(p.rt, "Menu/Play", -400, {700, 190});
   play->gameObject().SetName("Play");
   play->gameObject().AddComponent<PlayArrowPulse>()->pulseAmp = 0.04f;
   auto [left, right] = Swipers(p.rt);
@@ -388,7 +391,11 @@ void MenuScene::Build(Scene&) {
   overlayImage->SetColor(Color::clear());
 
   // Bubbles rising from the play page's big bubble, behind the pages, following it as they move.
-  RectTransform* particles = RectTransform::Create("MenuParticles", &content->transform(), false);
+  // Clipped to the column: off the play page they would drift over a wide screen's sides.
+  RectTransform* particleArea = RectTransform::Create("ParticleArea", &content->transform());
+  particleArea->Stretch();
+  particleArea->gameObject().AddComponent<RectMask2D>();
+  RectTransform* particles = RectTransform::Create("MenuParticles", &particleArea->transform(), false);
   particles->SetSizeDelta({0, 0});
   auto* particleSystem = particles->gameObject().AddComponent<ParticleSystem>();
   auto* menuParticles = particles->gameObject().AddComponent<MenuParticleSystem>();

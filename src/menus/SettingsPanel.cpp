@@ -156,7 +156,8 @@ constexpr Vector2 SLOT_SIZE{250, 130};
 constexpr float SLOT_SPACING = 290;
 constexpr Vector2 PRIVACY_SIZE{520, 96};
 constexpr Color CAPTION = Color::FromRGB(0x7A8299);
-constexpr Color TOGGLE_BOX = Color::FromRGB(0xCFC3D6);
+constexpr Color TOGGLE_RIM = Color::FromRGB(0x6B6F96);
+constexpr float TOGGLE_RIM_WIDTH = 6;
 
 // Rows hang from the top of the panel's rectangle; y is the row's centre below that top.
 RectTransform* Row(RectTransform* parent, const std::string& name, float y, float height) {
@@ -213,8 +214,20 @@ Toggle* Switch(RectTransform* parent, const std::string& term, float y) {
   Toggle* t = DefaultControls::CreateToggle(&row->transform(), "", TOGGLE_SIZE);
   t->gameObject().SetName(term);
   PanelParts::Localize(t->gameObject().GetComponentInChildren<Text>(true), term);
-  // A box that reads on the pause's cream panel and on the menu's pale sky alike.
-  if (Transform* box = t->transform().Find("Background")) box->gameObject().GetComponent<ui::Image>()->SetColor(TOGGLE_BOX);
+  // A white box in a dark rim: it reads, ticked or not, on the pause's cream panel and on the
+  // menu's pale sky alike.
+  if (Transform* box = t->transform().Find("Background")) {
+    auto* rim = box->gameObject().GetComponent<ui::Image>();
+    rim->SetColor(TOGGLE_RIM);
+    RectTransform* inside = RectTransform::Create("Inside", box);
+    inside->Stretch({TOGGLE_RIM_WIDTH, TOGGLE_RIM_WIDTH}, {TOGGLE_RIM_WIDTH, TOGGLE_RIM_WIDTH});
+    inside->transform().SetAsFirstSibling();
+    auto* fill = inside->gameObject().AddComponent<ui::Image>();
+    fill->sprite = rim->sprite;
+    fill->type = ImageType::sliced;
+    fill->raycastTarget = false;
+    fill->SetColor(Color::white());
+  }
   return t;
 }
 
