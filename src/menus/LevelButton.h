@@ -46,7 +46,7 @@ class LevelButton : public engine::ui::Selectable, public engine::ui::IPointerCl
   static inline engine::Event<LevelButton*, int> OnLeavePages;
   static float lastControllerInput() { return _lastControllerInput; }
 
-  float selectScale = 1.12f;
+  float selectScale = 1.06f;  // the ring stays inside its row's slot
   float selectTime = 0.15f;
   const SceneSO* levelScene = nullptr;
   const SceneSO* builderScene = nullptr;

@@ -151,7 +151,7 @@ LevelButton* CreateLevelButton(RectTransform* parent) {
   body->Stretch();
   body->gameObject().AddComponent<LevelButtonAnimator>();
   RectTransform* ring = MenuWidgets::Box("Selected", &body->transform(), {0, 0});
-  ring->Stretch({-20, -20}, {-20, -20});
+  ring->Stretch({-18, -18}, {-18, -18});
   ui::Image* selected = MenuWidgets::Rounded(ring, 72, Color::clear());
   RectTransform* rim = MenuWidgets::Box("Rim", &body->transform(), {0, 0});
   rim->Stretch({-8, -8}, {-8, -8});
@@ -180,7 +180,7 @@ LevelButton* CreateLevelButton(RectTransform* parent) {
   number->bold = true;
   number->raycastTarget = false;
   number->rectTransform()->Stretch();
-  RectTransform* starRect = MenuWidgets::Box("Star", &body->transform(), {92, 92}, {-16, -16}, {1, 1}, {0.5f, 0.5f});
+  RectTransform* starRect = MenuWidgets::Box("Star", &body->transform(), {92, 92}, {-22, -22}, {1, 1}, {0.5f, 0.5f});
   ui::Image* star = MenuWidgets::Picture(starRect, MenuArt::Icon("star"));
   starRect->gameObject().SetActive(false);
 
