@@ -271,6 +271,10 @@ void LevelScene::Build(Scene&) {
   pauseButton->triggerOnButton = "Pause";  // Escape among its keys
   pauseButton->onlyClickableInThisScene = &SceneAssets::LevelBase();
   pause->gameObject().AddComponent<HideOnZoom>()->button = pause;
+  // Keys and pads never walk onto these (escape pauses, the pause panel leads out), so that the
+  // focus cannot step off the pause panel onto the buttons beneath it.
+  back->GetComponent<Button>()->navigation.mode = NavigationMode::none;
+  pause->navigation.mode = NavigationMode::none;
   // The pad hint of the first level.
   AppearOnController::BuildHint(column);
   // The touch player's stick, anywhere on the window.

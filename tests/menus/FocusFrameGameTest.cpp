@@ -109,4 +109,20 @@ TEST_F(FocusFrameGameTest, KeysShowAFrameAroundTheFocusAndTheMouseHidesIt) {
   }
 }
 
+// The pause panel lies over the level's Back and Pause buttons: walking up and sideways from
+// its top row keeps the focus on the panel.
+TEST_F(FocusFrameGameTest, TheFocusStaysOnThePausePanel) {
+  OpenPause();
+  const SDL_Keycode walks[][2] = {{SDLK_UP, SDLK_RIGHT}, {SDLK_UP, SDLK_LEFT}, {SDLK_RIGHT, SDLK_UP}};
+  for (const auto& walk : walks)
+    for (SDL_Keycode key : walk)
+      for (int i = 0; i < 12; ++i) {
+        KeyTap(key);
+        Frames(2);
+        GameObject* focus = ui::EventSystem::current()->currentSelectedGameObject();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(Find(focus->name(), "Settings"), focus) << focus->name() << " after " << i + 1 << " presses";
+      }
+}
+
 }  // namespace
