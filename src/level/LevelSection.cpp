@@ -1,6 +1,7 @@
 #include "level/LevelSection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -74,11 +75,20 @@ engine::SequenceHandle LevelSection::DespawnSection() {
 }
 
 engine::Sequence LevelSection::DespawnSectionCo() {
-  int rate = std::max(1, despawnRate);
-  int count = 0;
+  const size_t rate = static_cast<size_t>(std::max(1, despawnRate));
+  size_t count = 0;
+  // From the front, as many as are left of this frame's share at a time: their entries leave the
+  // list together rather than the whole list shifting once for every block.
+  std::vector<engine::Ref<SBlock>> batch;
   while (!_spawnedObjects.empty()) {
-    DespawnAt(0);
-    if (++count >= rate) {
+    size_t n = std::min(_spawnedObjects.size(), rate - count);
+    auto front = _spawnedObjects.begin(), end = front + static_cast<std::ptrdiff_t>(n);
+    batch.assign(std::make_move_iterator(front), std::make_move_iterator(end));
+    _spawnedObjects.erase(front, end);
+    for (const engine::Ref<SBlock>& ref : batch) ReturnToPool(ref.Get());
+    batch.clear();
+    count += n;
+    if (count >= rate) {
       count = 0;
       co_await engine::NextFrame{};
     }
@@ -116,6 +126,10 @@ void LevelSection::DespawnAt(size_t index) {
   if (index >= _spawnedObjects.size()) return;
   SBlock* block = _spawnedObjects[index].Get();
   _spawnedObjects.erase(_spawnedObjects.begin() + static_cast<std::ptrdiff_t>(index));
+  ReturnToPool(block);
+}
+
+void LevelSection::ReturnToPool(SBlock* block) {
   if (block && !block->isDestroyPending() && block->transform().parent() == &transform())
     SimplePool::Despawn(&block->gameObject());
 }

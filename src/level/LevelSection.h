@@ -73,6 +73,8 @@ class LevelSection : public engine::Behaviour {
   engine::Sequence DespawnSectionCo();
   template <typename F>
   void ForEachBlock(F&& raise);
+  // Back to the pool, if it still exists and still stands in this section.
+  void ReturnToPool(SBlock* block);
 
   std::vector<engine::Ref<SBlock>> _spawnedObjects;
   engine::SequenceHandle _generation;

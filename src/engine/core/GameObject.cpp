@@ -55,7 +55,10 @@ void GameObject::SetLayer(int layer) {
     LogError("Layer must be between 0 and 31", this);
     return;
   }
+  if (layer == _layer) return;
   _layer = layer;
+  // Colliders on this object refilter at the next physics sync.
+  if (_transform.watches()) _transform.NoteWatchedChange();
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -103,7 +106,12 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
   Scene* oldScene = scene();
 
   auto& from = _transform._parent ? _transform._parent->_children : oldScene->_roots;
-  from.erase(std::remove(from.begin(), from.end(), &_transform), from.end());
+  // Searched from the end: a pooled block leaves the section it last stood in, and the pool hands
+  // out the block returned last, which is that section's last child.
+  if (auto at = std::find(from.rbegin(), from.rend(), &_transform); at != from.rend())
+    from.erase(std::next(at).base());
+  int watched = _transform._watchedBelow;
+  if (watched) _transform.AddToChain(-watched);
   if (np) {
     np->_children.push_back(&_transform);
     _transform._parent = np;
@@ -113,6 +121,7 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     _scene = oldScene;
     oldScene->_roots.push_back(&_transform);
   }
+  if (watched) _transform.AddToChain(watched);
   if (worldPositionStays) {
     _transform.SetPosition(wp);
     _transform.SetRotation(wr);

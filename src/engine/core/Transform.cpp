@@ -133,10 +133,61 @@ Transform* Transform::Find(const std::string& path) const {
 
 namespace {
 unsigned long long g_transformChanges = 0;
+std::vector<Transform*> g_watchedChanges;
+}  // namespace
+
+Transform::~Transform() {
+  if (_changeSlot) g_watchedChanges[_changeSlot - 1] = nullptr;
 }
 
 // A global counter, so the newest change anywhere up the chain always shows as a new maximum.
-void Transform::Touch() { _localVersion = ++g_transformChanges; }
+void Transform::Touch() {
+  _localVersion = ++g_transformChanges;
+  if (_watchedBelow > 0) NoteWatchedChange();
+}
+
+void Transform::NoteWatchedChange() {
+  if (_changeSlot || _watchedBelow <= 0) return;
+  g_watchedChanges.push_back(this);
+  _changeSlot = g_watchedChanges.size();
+}
+
+void Transform::TakeWatchedChanges(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(g_watchedChanges);
+  for (Transform* t : out)
+    if (t) t->_changeSlot = 0;
+}
+
+void Transform::ForgetWatchedChanges() {
+  for (Transform* t : g_watchedChanges)
+    if (t) t->_changeSlot = 0;
+  g_watchedChanges.clear();
+}
+
+void Transform::AddToChain(int delta) {
+  for (Transform* p = _parent; p; p = p->_parent) p->_watchedBelow += delta;
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+  watch.on = this;
+  watch.next = _watches;
+  _watches = &watch;
+  ++_watchedBelow;
+  AddToChain(1);
+}
+
+void Transform::RemoveWatch(TransformWatch& watch, bool chainAlive) {
+  for (TransformWatch** link = &_watches; *link; link = &(*link)->next) {
+    if (*link != &watch) continue;
+    *link = watch.next;
+    watch.next = nullptr;
+    watch.on = nullptr;
+    --_watchedBelow;
+    if (chainAlive) AddToChain(-1);
+    return;
+  }
+}
 
 unsigned long long Transform::changeCount() { return g_transformChanges; }
 

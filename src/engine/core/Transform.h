@@ -7,12 +7,23 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// A link in a transform's list of watchers (physics' colliders), owned by the watcher.
+struct TransformWatch {
+  void* owner = nullptr;
+  Transform* on = nullptr;
+  TransformWatch* next = nullptr;
+};
 
 // Position, rotation about the screen normal (degrees, counter-clockwise), scale and the hierarchy.
 // World values are computed through the parents on demand.
 class Transform {
  public:
   explicit Transform(GameObject* owner) : _gameObject(owner) {}
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *_gameObject; }
 
@@ -66,10 +77,28 @@ class Transform {
   // Total number of transform changes so far; unchanged means nothing anywhere has moved.
   static unsigned long long changeCount();
 
+  // Physics links each collider it holds to its transform, and every transform counts the watches
+  // at and below it: a change to a transform with any lists that transform once, so a sync looks
+  // at what moved instead of at every collider. With chainAlive false the transforms above may be
+  // gone already (the world tearing down) and keep their counts.
+  void AddWatch(TransformWatch& watch);
+  void RemoveWatch(TransformWatch& watch, bool chainAlive = true);
+  const TransformWatch* watches() const { return _watches; }
+  int watchedBelow() const { return _watchedBelow; }
+  // Lists the transform as changed without changing it, for what its version does not show (its
+  // object's layer).
+  void NoteWatchedChange();
+  // The transforms with watches at or below them that changed since the last take, each once, in
+  // the order of their first change (null where one died meanwhile); the record starts over.
+  static void TakeWatchedChanges(std::vector<Transform*>& out);
+  static void ForgetWatchedChanges();
+
  private:
   friend class GameObject;
   friend class World;
   void Touch();
+  // Adds delta to the watch counts of every transform above this one.
+  void AddToChain(int delta);
 
   // 2x3 affine matrix of the local-to-world mapping in the xy plane.
   struct Affine { float a, b, c, d, tx, ty; };
@@ -83,6 +112,9 @@ class Transform {
   float _localRotation = 0;
   Vector3 _localScale{1, 1, 1};
   unsigned long long _localVersion = 0;
+  TransformWatch* _watches = nullptr;
+  int _watchedBelow = 0;
+  size_t _changeSlot = 0;  // 1 + place in the list of changed transforms; 0 while not listed
 };
 
 }  // namespace engine

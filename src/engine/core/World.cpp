@@ -149,6 +149,7 @@ void World::Sweep() {
       Transform* parent = o->transform().parent();
       auto& siblings = parent ? parent->_children : o->SiblingRoots();
       siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform()), siblings.end());
+      o->_transform.AddToChain(-o->_transform._watchedBelow);
       o->_transform._parent = nullptr;
     }
 

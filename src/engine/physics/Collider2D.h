@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
 class b2Body;
@@ -96,6 +97,8 @@ class Collider2D : public Component {
   b2Body* _ownBody = nullptr;        // the static body of a collider without Rigidbody2D
   Rigidbody2D* _home = nullptr;      // the Rigidbody2D it is a fixture of
   ShapeMatrix _toBody;
+  TransformWatch _watch;    // tells the world when this transform or one above it changes
+  bool _syncDirty = false;  // listed for the world's next sync
 };
 
 }  // namespace engine

@@ -96,8 +96,10 @@ PhysicsWorld::~PhysicsWorld() {
     c->_fixtures.clear();
     c->_ownBody = nullptr;
     c->_home = nullptr;
-    c->_registered = c->_pending = false;
+    c->_registered = c->_pending = c->_syncDirty = false;
+    c->transform().RemoveWatch(c->_watch, false);
   }
+  Transform::ForgetWatchedChanges();
   for (Rigidbody2D* rb : _bodies) rb->_body = nullptr;
   _world.SetContactListener(nullptr);
   _world.SetContactFilter(nullptr);
@@ -162,6 +164,9 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   c->_registered = true;
   c->_index = _colliders.size();
   _colliders.push_back({c, &c->gameObject(), 0, c->gameObject().layer()});
+  c->_watch.owner = c;
+  c->transform().AddWatch(c->_watch);
+  MarkDirty(c);
   MarkPending(c);
 }
 
@@ -192,6 +197,12 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool silent) {
   _colliders[i].collider->_index = i;
   _colliders.pop_back();
   c->_registered = false;
+  // Silent means destroyed: in a world tearing down, the transforms above may be gone already.
+  c->transform().RemoveWatch(c->_watch, !silent);
+  if (c->_syncDirty) {
+    std::erase(_dirty, c);
+    c->_syncDirty = false;
+  }
   for (const ContactEvent& e : exits) Deliver(e);
 }
 
@@ -341,27 +352,33 @@ void PhysicsWorld::SyncBodies() {
   }
 }
 
+void PhysicsWorld::MarkBelow(const Transform& t) {
+  for (const TransformWatch* w = t.watches(); w; w = w->next) MarkDirty(static_cast<Collider2D*>(w->owner));
+  for (const Transform* child : t.children())
+    if (child->watchedBelow() > 0) MarkBelow(*child);
+}
+
 void PhysicsWorld::SyncColliders() {
-  // Runs after Flush, so nothing is pending, and Build neither adds nor removes slots.
-  const size_t n = _colliders.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 8 < n) {
-      // A level's objects lie all over the heap: fetch the transform (its version) and the end of
-      // the object (its layer) a few ahead, so the walk is not one cache miss after another.
-      const GameObject* ahead = _colliders[i + 8].object;
-      __builtin_prefetch(reinterpret_cast<const char*>(&ahead->transform()) + 64);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(GameObject) - 8);
-    }
-    ColliderSlot& slot = _colliders[i];
+  Transform::TakeWatchedChanges(_changedTransforms);
+  for (const Transform* t : _changedTransforms)
+    if (t) MarkBelow(*t);
+  _changedTransforms.clear();
+  if (_dirty.empty()) return;
+  // In the order of the collider list, as a walk over all of them would meet them: rebuilds and
+  // refilters reach Box2D in the same order.
+  std::sort(_dirty.begin(), _dirty.end(), [](const Collider2D* a, const Collider2D* b) { return a->_index < b->_index; });
+  // Runs after Flush, so nothing is pending, and Build neither adds nor removes colliders.
+  for (Collider2D* c : _dirty) {
+    c->_syncDirty = false;
+    ColliderSlot& slot = _colliders[c->_index];
     int layer = slot.object->layer();
     if (layer != slot.layer) {
       slot.layer = layer;
-      for (b2Fixture* f : slot.collider->_fixtures) f->Refilter();
+      for (b2Fixture* f : c->_fixtures) f->Refilter();
     }
     unsigned long long v = slot.object->transform().version();
     if (v == slot.version) continue;
     slot.version = v;
-    Collider2D* c = slot.collider;
     Rigidbody2D* home = FindHome(c);
     if (home != c->_home || !(ComputeToBody(c, home) == c->_toBody)) {
       Build(c);
@@ -369,6 +386,7 @@ void PhysicsWorld::SyncColliders() {
     }
     if (!home && c->_ownBody) PlaceOwnBody(c);
   }
+  _dirty.clear();
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -113,6 +113,13 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
   void ApplyDirtyMasses();
   void SyncBodies();
   void SyncColliders();
+  void MarkDirty(Collider2D* c) {
+    if (c->_syncDirty) return;
+    c->_syncDirty = true;
+    _dirty.push_back(c);
+  }
+  // Marks the colliders on the transform and below it.
+  void MarkBelow(const Transform& t);
   void BeginMoves(float dt);
   void EndMoves();
   // Writes moved bodies to their transforms; false when that carried along a body nested below.
@@ -159,6 +166,10 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
     int layer;                   // the object's layer as last seen
   };
   std::vector<ColliderSlot> _colliders;
+  // Colliders whose transform (or one above it) changed, or whose object changed layer, since the
+  // last sync; only these can need a rebuild, a new place or a refilter there.
+  std::vector<Collider2D*> _dirty;
+  std::vector<Transform*> _changedTransforms;
   std::vector<Collider2D*> _pendingList;
   bool _massDirty = false;
   std::uint32_t _nextColliderId = 1;
