@@ -41,16 +41,16 @@ void Audio::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
-void Audio::Event(const std::string& eventName) {
+void Audio::Event(std::string_view eventName) {
   EnsureResetHook();
   if (!_instance) return;
-  if (DEBUG_EVENTS) engine::Log("Event " + eventName, &_instance->gameObject());
+  if (DEBUG_EVENTS) engine::Log("Event " + std::string(eventName), &_instance->gameObject());
   engine::AudioEngine::PostEvent(eventName, &_instance->gameObject());
 }
 
-void Audio::Event(const std::string& eventName, engine::GameObject* emitter) {
+void Audio::Event(std::string_view eventName, engine::GameObject* emitter) {
   EnsureResetHook();
-  if (DEBUG_EVENTS) engine::Log("Event " + eventName, emitter);
+  if (DEBUG_EVENTS) engine::Log("Event " + std::string(eventName), emitter);
   engine::AudioEngine::PostEvent(eventName, emitter);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 
@@ -18,9 +19,9 @@ class Audio : public engine::Behaviour {
   static inline bool DEBUG_STATE = false;
 
   // Dropped when no Audio exists.
-  static void Event(const std::string& eventName);
+  static void Event(std::string_view eventName);
   // Works without an Audio: the object carries its own sound position.
-  static void Event(const std::string& eventName, engine::GameObject* emitter);
+  static void Event(std::string_view eventName, engine::GameObject* emitter);
   static void Switch(const std::string& switchGroup, const std::string& switchState);
   static void Switch(const std::string& switchGroup, const std::string& switchState, engine::GameObject* emitter);
   static void State(const std::string& stateGroup, const std::string& state);

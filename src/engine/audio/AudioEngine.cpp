@@ -636,19 +636,19 @@ std::shared_ptr<const SoundBank> AudioEngine::bank() {
   return S().bank;
 }
 
-void AudioEngine::PostEvent(const std::string& name, GameObject* emitter) {
+void AudioEngine::PostEvent(std::string_view name, GameObject* emitter) {
   EnsureInitialized();
-  if (Recording()) Record({AudioCall::Kind::event, name, "", 0, EmitterName(emitter)});
+  if (Recording()) Record({AudioCall::Kind::event, std::string(name), "", 0, EmitterName(emitter)});
   AudioState& s = S();
   const SoundEventDef* ev = s.bank->FindEvent(name);
   if (!ev) {
-    WarnOnce("event:" + name, "Sound bank has no event \"" + name + "\"");
+    WarnOnce("event:" + std::string(name), "Sound bank has no event \"" + std::string(name) + "\"");
     return;
   }
   for (size_t i = 0; i < ev->actions.size(); ++i) {
     const EventAction& a = ev->actions[i];
     if (a.delay > 0) {
-      s.pending.push_back({static_cast<float>(s.clock) + a.delay, name, i, emitter, Ref<GameObject>(emitter), emitter != nullptr});
+      s.pending.push_back({static_cast<float>(s.clock) + a.delay, std::string(name), i, emitter, Ref<GameObject>(emitter), emitter != nullptr});
       continue;
     }
     Execute(a, emitter);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Math.h"
@@ -37,7 +38,7 @@ class AudioEngine {
   static std::shared_ptr<const SoundBank> bank();
 
   // emitter == nullptr: a global, unpanned call.
-  static void PostEvent(const std::string& name, GameObject* emitter);
+  static void PostEvent(std::string_view name, GameObject* emitter);
   static void SetRtpc(const std::string& name, float value, GameObject* emitter);
   static void SetSwitch(const std::string& group, const std::string& value, GameObject* emitter);
   static void SetState(const std::string& group, const std::string& value);

@@ -72,7 +72,7 @@ bool Names(const json& j, std::vector<std::string>& out) {
 
 std::vector<std::string> SoundBank::SoundNames() const { return {_soundNames.begin(), _soundNames.end()}; }
 
-const SoundEventDef* SoundBank::FindEvent(const std::string& name) const {
+const SoundEventDef* SoundBank::FindEvent(std::string_view name) const {
   auto it = _events.find(name);
   return it == _events.end() ? nullptr : &it->second;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/MusicGenerator.h"
@@ -94,7 +95,7 @@ class SoundBank {
   const std::vector<std::string>& errors() const { return _errors; }
   int sampleRate() const { return _sampleRate; }
 
-  const SoundEventDef* FindEvent(const std::string& name) const;
+  const SoundEventDef* FindEvent(std::string_view name) const;
   const BankParameter* FindParameter(const std::string& name) const;
   bool HasSwitch(const std::string& group, const std::string& value) const;
   bool HasSwitchGroup(const std::string& group) const { return _switches.count(group) > 0; }
@@ -103,7 +104,7 @@ class SoundBank {
   std::shared_ptr<const SampleBuffer> FindSound(const std::string& name) const;
   const TuneSpec* FindTune(const std::string& name) const;
 
-  const std::map<std::string, SoundEventDef>& events() const { return _events; }
+  const std::map<std::string, SoundEventDef, std::less<>>& events() const { return _events; }
   const std::map<std::string, BankParameter>& parameters() const { return _parameters; }
   const std::map<std::string, std::set<std::string>>& switches() const { return _switches; }
   const std::map<std::string, StateGroupDef>& states() const { return _states; }
@@ -120,7 +121,7 @@ class SoundBank {
   std::vector<std::string> _errors;
   std::set<std::string> _soundNames;
   std::map<std::string, std::shared_ptr<const SampleBuffer>> _sounds;
-  std::map<std::string, SoundEventDef> _events;
+  std::map<std::string, SoundEventDef, std::less<>> _events;  // found by a name's view too
   std::map<std::string, BankParameter> _parameters;
   std::map<std::string, std::set<std::string>> _switches;
   std::map<std::string, StateGroupDef> _states;

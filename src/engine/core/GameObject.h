@@ -73,11 +73,18 @@ class GameObject : public Object {
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // The same into `out` (emptied first), so a caller can keep its buffer.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     VisitSubtree(includeInactive, [&](const GameObject& g) {
-      for (T* t : g.GetComponents<T>()) out.push_back(t);
+      for (auto& c : g._components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending) out.push_back(t);
       return true;
     });
-    return out;
   }
   template <typename T>
   T* GetComponentInParent() const {

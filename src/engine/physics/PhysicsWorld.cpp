@@ -136,8 +136,12 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   rb->_velocityBeforeStep = rb->_velocity;
   MarkMassDirty(rb);
   // Colliders below, down to the next body, become its fixtures.
-  for (Collider2D* c : rb->gameObject().GetComponentsInChildren<Collider2D>())
+  std::vector<Collider2D*> below = std::move(_collidersBuffer);
+  rb->gameObject().GetComponentsInChildren(below);
+  for (Collider2D* c : below)
     if (c->_registered) MarkPending(c);
+  below.clear();
+  _collidersBuffer = std::move(below);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
@@ -172,7 +176,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 
 void PhysicsWorld::RemoveCollider(Collider2D* c, bool silent) {
   if (!c->_registered) return;
-  std::vector<ContactEvent> exits;
+  std::vector<ContactEvent> exits = TakeEventsBuffer();
   for (auto it = _pairs.begin(); it != _pairs.end();) {
     if (it->first.first == c->_id || it->first.second == c->_id) {
       if (!silent && (it->second.announcedFirst || it->second.announcedSecond))
@@ -204,6 +208,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool silent) {
     c->_syncDirty = false;
   }
   for (const ContactEvent& e : exits) Deliver(e);
+  GiveEventsBuffer(std::move(exits));
 }
 
 void PhysicsWorld::MarkPending(Collider2D* c) {
@@ -303,13 +308,16 @@ void PhysicsWorld::Build(Collider2D* c) {
 
 void PhysicsWorld::Flush() {
   if (!_pendingList.empty()) {
-    auto list = std::move(_pendingList);
-    _pendingList.clear();
+    std::vector<Collider2D*> list = std::move(_collidersBuffer);
+    list.clear();
+    list.swap(_pendingList);  // the pending list keeps a buffer for what the builds mark
     for (Collider2D* c : list) {
       if (!c->_registered || !c->_pending) continue;
       c->_pending = false;
       Build(c);
     }
+    list.clear();
+    if (list.capacity() > _collidersBuffer.capacity()) _collidersBuffer = std::move(list);
   }
   ApplyDirtyMasses();
 }
@@ -561,12 +569,22 @@ void PhysicsWorld::Step(float dt) {
   // Our own writes are no news to the next look, unless they carried another body along.
   _nestedMoved = !WriteBack();
   _syncedClock = TransformClock();
-  std::vector<ContactEvent> events = std::move(_eventsBuffer);
-  events.clear();
+  std::vector<ContactEvent> events = TakeEventsBuffer();
   CollectContacts(events);
   for (const ContactEvent& e : events) Deliver(e);
-  events.clear();
-  _eventsBuffer = std::move(events);
+  GiveEventsBuffer(std::move(events));
+}
+
+std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::TakeEventsBuffer() {
+  if (_eventsBuffers.empty()) return {};
+  std::vector<ContactEvent> b = std::move(_eventsBuffers.back());
+  _eventsBuffers.pop_back();
+  return b;
+}
+
+void PhysicsWorld::GiveEventsBuffer(std::vector<ContactEvent>&& b) {
+  b.clear();
+  _eventsBuffers.push_back(std::move(b));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -724,15 +742,19 @@ void PhysicsWorld::DeliverSide(const ContactEvent& e, bool firstIsReceiver) {
   GameObject* objects[2] = {&self->gameObject(), nullptr};
   if (selfBody && &selfBody->gameObject() != objects[0]) objects[1] = &selfBody->gameObject();
   // Taken while delivering: a callback may end another contact, which delivers too.
-  std::vector<Ref<Component>> receivers = std::move(_receiversBuffer);
+  std::vector<Ref<Component>> receivers;
+  if (!_receiversBuffers.empty()) {
+    receivers = std::move(_receiversBuffers.back());
+    _receiversBuffers.pop_back();
+  }
   struct GiveBack {
     std::vector<Ref<Component>>& taken;
-    std::vector<Ref<Component>>& home;
+    std::vector<std::vector<Ref<Component>>>& home;
     ~GiveBack() {
       taken.clear();
-      if (taken.capacity() > home.capacity()) home = std::move(taken);
+      home.push_back(std::move(taken));
     }
-  } giveBack{receivers, _receiversBuffer};
+  } giveBack{receivers, _receiversBuffers};
   for (GameObject* object : objects) {
     Receivers(object, receivers);
     for (const Ref<Component>& r : receivers) {

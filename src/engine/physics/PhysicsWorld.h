@@ -176,9 +176,14 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
   std::uint64_t _stepIndex = 0;
   std::map<PairKey, Pair> _pairs;
   KeptNodes<std::map<PairKey, Pair>> _pairNodes;  // contacts come and go every few frames
-  // Buffers kept from step to step (taken while in use, so a nested step makes its own).
-  std::vector<ContactEvent> _eventsBuffer, _entersBuffer;
-  std::vector<Ref<Component>> _receiversBuffer;
+  // Buffers kept from step to step, taken while in use (a callback may end contacts, which
+  // delivers again): a stack of them, so nested deliveries reuse theirs too.
+  std::vector<std::vector<ContactEvent>> _eventsBuffers;
+  std::vector<ContactEvent> _entersBuffer;
+  std::vector<std::vector<Ref<Component>>> _receiversBuffers;
+  std::vector<Collider2D*> _collidersBuffer;
+  std::vector<ContactEvent> TakeEventsBuffer();
+  void GiveEventsBuffer(std::vector<ContactEvent>&& buffer);
   std::unordered_set<b2Contact*> _oneWayRejected;
   PhysicsShapeList _shapeScratch;
 
