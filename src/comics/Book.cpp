@@ -13,6 +13,7 @@
 #include "engine/input/InputMap.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/WideScreenToggle.h"
 #include "level/Prefab.h"
 #include "level/Prewarmer.h"
 #include "level/SimplePool.h"
@@ -107,8 +108,13 @@ void Book::PlayHint() {
 }
 
 void Book::UpdatePageTurn() {
-  const float width = static_cast<float>(std::max(Screen::width(), 1));
-  const float x = std::clamp(Input::mousePosition().x / width, 0.0f, 1.0f);
+  // Across the page's column: on a wide screen a drag over the page turns it as on a phone.
+  const float screenWidth = static_cast<float>(std::max(Screen::width(), 1));
+  const float width = ui::WideScreenToggle::IsWideScreen()
+                          ? std::min(screenWidth, static_cast<float>(Screen::height()) * ui::WideScreenToggle::widescreenAspect)
+                          : screenWidth;
+  const float left = (screenWidth - width) / 2;
+  const float x = std::clamp((Input::mousePosition().x - left) / width, 0.0f, 1.0f);
   float d;
   if (Input::GetMouseButtonDown(0) && _state != State::inactive && !OnLastPage()) {
     _isPageGrabbed = true;

@@ -50,6 +50,12 @@ constexpr Color PAPER = Color::FromRGB(0xF4ECDD);
 constexpr Vector2 ZOOM_POINT{0, -0.35f};
 constexpr float BUBBLE_SIZE = 0.5f;
 constexpr Vector2 SKIP_SIZE{300, 120};
+constexpr Vector2 SKIP_INSET{48, 56};
+// The page keeps clear of the skip button above it, the page dots below it and the column's
+// edges (canvas units).
+constexpr float PAGE_TOP_GAP = 56 + 120 + 28;
+constexpr float PAGE_BOTTOM_GAP = Progress::ROW_Y + Progress::DOT_SIZE / 2 + 28;
+constexpr float PAGE_SIDE_GAP = 28;
 
 // The comic camera sees only its own layer: the level under the comic stays out of the view.
 int ComicLayer() { return Layers::NameToLayer("Comic"); }
@@ -318,18 +324,22 @@ void InSceneComic::Build(Scene&) {
   controller->book = book;
   bookObject->SetActive(true);
 
-  // Skip and the page dots over the pages.
-  Canvas* canvas = DefaultControls::CreateCanvas("ComicCanvas", CANVAS_SORTING_ORDER);
+  // Skip and the page dots over the pages, in the portrait column of a wide screen, with the
+  // column's borders of its own; the page is shown in the space between them.
+  ScreenFrame frame = ScreenLayout::CreateFrame("ComicCanvas", Backdrop::none, CANVAS_SORTING_ORDER);
+  Canvas* canvas = frame.canvas;
   controller->backButtonCanvas = canvas;
-  RectTransform* content = RectTransform::Create("Content", &canvas->transform());
-  content->Stretch();
+  RectTransform* content = frame.content;
+  RectTransform* pageArea = RectTransform::Create("PageArea", content);
+  pageArea->Stretch({PAGE_SIDE_GAP, PAGE_BOTTOM_GAP}, {PAGE_SIDE_GAP, PAGE_TOP_GAP});
+  comicCam->pageArea = pageArea;
   Button* skip = DefaultControls::CreateButton(&content->transform(), "", SKIP_SIZE);
   ScreenLayout::Localize(skip, "Comic/Skip");
   skip->gameObject().SetName("Skip");
   RectTransform* rt = skip->rectTransform();
   rt->SetAnchors({1, 1}, {1, 1});
   rt->SetPivot({1, 1});
-  rt->SetAnchoredPosition({-48, -56});
+  rt->SetAnchoredPosition({-SKIP_INSET.x, -SKIP_INSET.y});
   skip->onClick += [controller] { controller->SkipComic(); };
   controller->skipButton = skip;
   Progress::BuildDots(content);
