@@ -304,8 +304,19 @@ void EditorScene::Build(Scene&) {
 
   ScreenFrame frame = ScreenLayout::CreateFrame("EditorUI", Backdrop::none);
   RectTransform* content = frame.content;
-  SceneButton* back = ScreenLayout::CreateBackButton(content, true);
-  back->triggerOnEscape = false;  // escape stops a test first; the controller decides
+  // Back asks the controller, which asks the designer before unsaved work is left; the way back
+  // itself is the scene button under it.
+  Button* back = DefaultControls::CreateButton(&content->transform(), "", ScreenLayout::BACK_BUTTON_SIZE);
+  ScreenLayout::Localize(back, "Menu/Back");
+  back->gameObject().SetName("Back");
+  Place(back, {0, 1}, {0, 1}, {ScreenLayout::CORNER_INSET.x, -ScreenLayout::CORNER_INSET.y});
+  RectTransform* leaveObject = RectTransform::Create("Leave", back->rectTransform());
+  auto* leaver = leaveObject->gameObject().AddComponent<SceneButton>();
+  leaver->goUpSceneHierarchy = 1;
+  leaver->doTransition = true;
+  // What only editing shows; testing puts it away so that the level shows as it is played.
+  RectTransform* editTools = RectTransform::Create("EditTools", content);
+  editTools->Stretch();
 
   GameObject* editorObject = GameObject::Create("LevelEditor", nullptr, false);
   auto* editor = editorObject->AddComponent<LevelEditor>();
@@ -315,10 +326,10 @@ void EditorScene::Build(Scene&) {
   Button* test = TextButton(content, "Test", TestStopButton::PLAY_TERM, {260, 110}, {372, -60});
   auto* testStop = test->gameObject().AddComponent<TestStopButton>();
   testStop->label = test->GetComponentInChildren<LocalizedText>(true);
-  Button* save = TextButton(content, "Save", "Editor/Save", {220, 110}, {652, -60});
-  Button* undo = TextButton(content, "Undo", "Editor/Undo", {190, 100}, {48, -196});
-  Button* redo = TextButton(content, "Redo", "Editor/Redo", {190, 100}, {258, -196});
-  Button* rotate = DefaultControls::CreateButton(&content->transform(), "", {110, 100});
+  Button* save = TextButton(editTools, "Save", "Editor/Save", {220, 110}, {652, -60});
+  Button* undo = TextButton(editTools, "Undo", "Editor/Undo", {190, 100}, {48, -196});
+  Button* redo = TextButton(editTools, "Redo", "Editor/Redo", {190, 100}, {258, -196});
+  Button* rotate = DefaultControls::CreateButton(&editTools->transform(), "", {110, 100});
   rotate->gameObject().SetName("Rotate");
   Place(rotate, {0, 1}, {0, 1}, {468, -196});
   ui::Image* arrow = DefaultControls::CreateImage(&rotate->transform(), BlockArt::Load("moving_arrow"), {80, 80});
@@ -327,19 +338,19 @@ void EditorScene::Build(Scene&) {
 
 
   // The current tool, its kind and the last message.
-  GameObject* statusObject = GameObject::Create("Status", &content->transform());
+  GameObject* statusObject = GameObject::Create("Status", &editTools->transform());
   statusObject->AddComponent<RectTransform>();
   auto* status = statusObject->AddComponent<EditorStatus>();
-  ui::Image* kind = DefaultControls::CreateImage(&content->transform(), nullptr, {90, 90});
+  ui::Image* kind = DefaultControls::CreateImage(&editTools->transform(), nullptr, {90, 90});
   kind->gameObject().SetName("CurrentKind");
   kind->raycastTarget = false;
   Place(kind, {0, 1}, {0, 1}, {600, -200});
-  Text* toolText = DefaultControls::CreateText(&content->transform(), "", 40, Color::white());
+  Text* toolText = DefaultControls::CreateText(&editTools->transform(), "", 40, Color::white());
   toolText->raycastTarget = false;
   toolText->alignH = TextAlignH::left;
   Place(toolText, {0, 1}, {0, 1}, {700, -200})->SetSizeDelta({360, 90});
   ScreenLayout::Localize(toolText, "Editor/Tool/Block");
-  Text* message = DefaultControls::CreateText(&content->transform(), "", 38, Color::white());
+  Text* message = DefaultControls::CreateText(&editTools->transform(), "", 38, Color::white());
   message->raycastTarget = false;
   Place(message, {0.5f, 1}, {0.5f, 1}, {0, -310})->SetSizeDelta({1000, 70});
   ScreenLayout::Localize(message, "Editor/Keys");
@@ -348,7 +359,7 @@ void EditorScene::Build(Scene&) {
   status->kind = kind;
 
   // The palette, one row per group, along the bottom.
-  ui::Image* panel = DefaultControls::CreatePanel(&content->transform(), {1060, 700}, Color::FromRGB(0x1B2238, 0.8f), 24);
+  ui::Image* panel = DefaultControls::CreatePanel(&editTools->transform(), {1060, 700}, Color::FromRGB(0x1B2238, 0.8f), 24);
   panel->gameObject().SetName("Palette");
   Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 10});
   auto* tools = panel->gameObject().AddComponent<ToolsManager>();
@@ -407,12 +418,12 @@ void EditorScene::Build(Scene&) {
 
   // The background panel: a button per decoration of the world's set, and what to do with the
   // selected one.
-  ui::Image* bgPanel = DefaultControls::CreatePanel(&content->transform(), {1060, 420}, Color::FromRGB(0x1B2238, 0.8f), 24);
+  ui::Image* bgPanel = DefaultControls::CreatePanel(&editTools->transform(), {1060, 420}, Color::FromRGB(0x1B2238, 0.8f), 24);
   bgPanel->gameObject().SetName("BackgroundPanel");
   Place(bgPanel, {0.5f, 0}, {0.5f, 0}, {0, 10});
   auto* bgTools = bgPanel->gameObject().AddComponent<BgToolsManager>();
   bgTools->levelEditor = editor;
-  ui::Image* frameImage = DefaultControls::CreateImage(&content->transform(), DefaultControls::RoundedSprite(12), {160, 160},
+  ui::Image* frameImage = DefaultControls::CreateImage(&editTools->transform(), DefaultControls::RoundedSprite(12), {160, 160},
                                                        Color::FromRGB(0xFF7A59, 0.5f));
   frameImage->gameObject().SetName("BgHighlighter");
   frameImage->raycastTarget = false;
@@ -490,13 +501,40 @@ void EditorScene::Build(Scene&) {
   Button* discard = TextButton(offer->rectTransform(), "RestoreNo", "Editor/Discard", {380, 120}, {470, -270});
   offer->gameObject().SetActive(false);
 
+  // The question before unsaved work is left, over everything: a dimmed screen that catches the
+  // pointer, and the two answers side by side (the arrows, the stick and the d-pad go between
+  // them only).
+  RectTransform* ask = RectTransform::Create("LeaveQuestion", &frame.canvas->transform());
+  ask->Stretch();
+  ui::Image* askDim = ask->gameObject().AddComponent<ui::Image>();
+  askDim->SetColor(ScreenLayout::DIM);
+  ui::Image* askPanel = DefaultControls::CreatePanel(&ask->transform(), {900, 440});
+  askPanel->gameObject().SetName("LeavePanel");
+  Text* askText = DefaultControls::CreateText(&askPanel->transform(), "", 44);
+  askText->raycastTarget = false;
+  Place(askText, {0.5f, 1}, {0.5f, 1}, {0, -40})->SetSizeDelta({820, 220});
+  ScreenLayout::Localize(askText, "Editor/LeaveQuestion");
+  Button* leaveYes = TextButton(askPanel->rectTransform(), "LeaveYes", "Editor/LeaveYes", {380, 120}, {50, -290});
+  Button* leaveNo = TextButton(askPanel->rectTransform(), "LeaveNo", "Editor/LeaveNo", {380, 120}, {470, -290});
+  leaveYes->navigation.mode = NavigationMode::explicitLinks;
+  leaveYes->navigation.selectOnRight = leaveNo;
+  leaveNo->navigation.mode = NavigationMode::explicitLinks;
+  leaveNo->navigation.selectOnLeft = leaveYes;
+  ask->gameObject().SetActive(false);
+
   GameObject* controllerObject = GameObject::Create("Builder", nullptr, false);
   controllerObject->transform().SetAsFirstSibling();
   auto* controller = controllerObject->AddComponent<InSceneBuilder>();
   controller->editorLevel = InSceneBuilder::levelWhenAlone;
   controller->levelGenerator = generator;
   controller->levelEditor = editor;
-  controller->backButton = back;
+  controller->backButton = leaver;
+  controller->canvas = frame.canvas;
+  controller->editTools = &editTools->gameObject();
+  controller->grid = gridObject;
+  controller->leavePanel = &ask->gameObject();
+  controller->leaveButton = leaveYes;
+  controller->stayButton = leaveNo;
   controller->restorePanel = &offer->gameObject();
   controller->objectsToControl = parts;
   controller->bgToolsManager = bgTools;
@@ -509,6 +547,9 @@ void EditorScene::Build(Scene&) {
   Ref<LevelEditor> ed(editor);
   editor->canEdit = [c] { return c && c->OwnsInput() && !EventSystem::IsPointerOverUI(); };
   test->onClick += [c] { if (c && c->OwnsInput()) c->ToggleTesting(); };
+  back->onClick += [c] { if (c) c->RequestLeave(); };
+  leaveYes->onClick += [c] { if (c) c->AnswerLeave(true); };
+  leaveNo->onClick += [c] { if (c) c->AnswerLeave(false); };
   save->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->SaveToFile(); };
   undo->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->Undo(); };
   redo->onClick += [c, ed] { if (c && c->OwnsInput() && ed) ed->Redo(); };

@@ -11,7 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputMap.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "level/Blueprint.h"
 #include "level/LevelGenerator.h"
@@ -23,12 +28,16 @@
 #include "platform/DeveloperMode.h"
 #include "play/CurrentLevel.h"
 #include "scenes/CameraManager.h"
+#include "scenes/LevelScene.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/SceneBehaviour.h"
 #include "scenes/SceneButton.h"
+#include "scenes/SceneHooks.h"
 #include "scenes/SceneLoader.h"
 #include "scenes/SceneSO.h"
 #include "scenes/TransitionCanvas.h"
+#include "scenes/ScreenLayout.h"
+#include "platform/Audio.h"
 
 using namespace engine;
 
@@ -53,17 +62,129 @@ void InSceneBuilder::Awake() {
 }
 
 void InSceneBuilder::OnDestroy() {
+  if (_playerView) ViewAsPlayer(false);
+  if (CameraManager* m = CameraManager::instance; m && _ready) m->doLockToBubble = _lockToBubble;
   if (instance == this) instance = nullptr;
 }
 
-bool InSceneBuilder::OwnsInput() const {
+bool InSceneBuilder::Settled() const {
   if (!_ready) return false;
   SceneBehaviour* current = SceneBehaviour::current();
   if (!current || !SameScene(current->mySceneSO(), &SceneAssets::Builder())) return false;
   if (SceneLoader::instance && SceneLoader::instance->isWorking()) return false;
   if (TransitionCanvas::instance && TransitionCanvas::instance->isWorking()) return false;
-  if (GameObject* p = restorePanel.Get(); p && p->activeSelf()) return false;
   return true;
+}
+
+bool InSceneBuilder::OwnsInput() const {
+  if (!Settled()) return false;
+  if (GameObject* p = restorePanel.Get(); p && p->activeSelf()) return false;
+  if (isAskingToLeave()) return false;
+  return true;
+}
+
+bool InSceneBuilder::isAskingToLeave() const {
+  GameObject* p = leavePanel.Get();
+  return p && p->activeSelf();
+}
+
+void InSceneBuilder::RequestLeave() {
+  if (!OwnsInput()) return;
+  LevelEditor* e = levelEditor.Get();
+  if (e && e->hasUnsavedChanges()) {
+    if (GameObject* p = leavePanel.Get()) {
+      Audio::Event("ui_pop_up");
+      p->SetActive(true);
+      // Staying is the answer that loses nothing: the focus starts there.
+      if (ui::EventSystem* es = ui::EventSystem::current())
+        if (ui::Button* stay = stayButton.Get()) es->SetSelectedGameObject(&stay->gameObject());
+      return;
+    }
+  }
+  Leave();
+}
+
+void InSceneBuilder::AnswerLeave(bool leave) {
+  if (!isAskingToLeave() || !Settled()) return;
+  if (GameObject* p = leavePanel.Get()) p->SetActive(false);
+  if (ui::EventSystem* es = ui::EventSystem::current()) es->SetSelectedGameObject(nullptr);
+  if (leave) Leave();
+}
+
+void InSceneBuilder::Leave() {
+  if (SceneButton* b = backButton.Get()) b->Click();
+}
+
+float InSceneBuilder::TopInsetShare() const {
+  ui::Canvas* c = canvas.Get();
+  if (!c || Screen::height() <= 0) return 0;
+  float units = ScreenLayout::CORNER_INSET.y + ScreenLayout::BACK_BUTTON_SIZE.y + ScreenLayout::TOP_GAP;
+  float scale = c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
+  return units * scale / static_cast<float>(Screen::height());
+}
+
+std::optional<Rect> InSceneBuilder::MeasureArea() const {
+  LevelGenerator* g = levelGenerator.Get();
+  LevelSection* s = g ? g->currentSection() : nullptr;
+  if (!s || !s->blueprint || s->blueprint->tileDataList.empty()) return std::nullopt;
+  Vector2 origin = s->transform().position();
+  Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vector2 hi{-lo.x, -lo.y};
+  for (const auto& t : s->blueprint->tileDataList) {
+    Vector2 p = origin + t->localPosition;
+    lo = {std::min(lo.x, p.x - 0.5f), std::min(lo.y, p.y - 0.5f)};
+    hi = {std::max(hi.x, p.x + 0.5f), std::max(hi.y, p.y + 0.5f)};
+  }
+  const float m = LevelScene::AREA_MARGIN;
+  return Rect{lo.x - m, lo.y - m, hi.x - lo.x + 2 * m, hi.y - lo.y + 2 * m};
+}
+
+void InSceneBuilder::ViewAsPlayer(bool on) {
+  if (GameObject* t = editTools.Get()) t->SetActive(!on);
+  if (GameObject* g = grid.Get(); g && _ready) g->SetActive(!on);
+  Camera* cam = Cam();
+  CameraManager* manager = CameraManager::instance;
+  if (on) {
+    if (!_playerView) {
+      if (cam) _editView = {cam->transform().position(), cam->orthographicSize};
+      _savedArea = SceneHooks::levelArea;
+      _savedInset = SceneHooks::levelTopInset;
+    }
+    _playerView = true;
+    _area = MeasureArea();
+    Ref<InSceneBuilder> self(this);
+    SceneHooks::levelArea = [self]() -> std::optional<Rect> {
+      return self && self->_playerView ? self->_area : std::nullopt;
+    };
+    SceneHooks::levelTopInset = [self]() -> float { return self && self->_playerView ? self->TopInsetShare() : 0.0f; };
+    if (!cam || !manager || cam->aspect() <= 0) return;
+    cam->orthographicSize =
+        CameraManager::FittedSize(manager->sizeWidth, manager->minHeight, cam->aspect(), _area, TopInsetShare());
+    // Starts on the shooter, as the level does; the camera follows the bubble from there.
+    LevelGenerator* g = levelGenerator.Get();
+    LevelSection* s = g ? g->currentSection() : nullptr;
+    std::optional<Vector2> at;
+    if (s && s->blueprint)
+      if (auto start = s->blueprint->GetTileOfType(BlockType::start))
+        at = Vector2(s->transform().position()) + start->localPosition;
+    if (!at && _area) at = Vector2{_area->x + _area->width / 2, _area->y + _area->height / 2};
+    if (!at) return;
+    if (_area) at = CameraManager::KeepViewInside(*at, cam->viewSize(), *_area, manager->TopInsetWorld());
+    cam->transform().SetPosition({at->x, at->y, cam->transform().position().z});
+    return;
+  }
+  if (!_playerView) return;
+  _playerView = false;
+  SceneHooks::levelArea = _savedArea;
+  SceneHooks::levelTopInset = _savedInset;
+  _savedArea = nullptr;
+  _savedInset = nullptr;
+  // The camera manager forgets the player's size first, so that it keeps the editing view.
+  if (manager) manager->FitWidth();
+  if (cam && _editView.size > 0) {
+    cam->orthographicSize = _editView.size;
+    cam->transform().SetPosition(_editView.position);
+  }
 }
 
 void InSceneBuilder::FrameLevel() {
@@ -119,6 +240,7 @@ void InSceneBuilder::SetTesting(bool doTest) {
       spawner->ScheduleRespawn();
     }
     if (LevelEditor* e = levelEditor.Get()) e->gameObject().SetActive(false);
+    ViewAsPlayer(true);
     StopTime(false);
   } else {
     _onDie = {};
@@ -126,17 +248,31 @@ void InSceneBuilder::SetTesting(bool doTest) {
     if (spawner) spawner->SetEnabled(false);
     if (Bubble::instance) Bubble::instance->Kill();
     if (LevelEditor* e = levelEditor.Get()) e->gameObject().SetActive(true);
+    ViewAsPlayer(false);
     StopTime(true);
   }
+  // Only a test follows the bubble: while editing the view is the designer's.
+  if (CameraManager* m = CameraManager::instance) m->doLockToBubble = doTest && _lockToBubble;
   _isTesting = doTest;
   OnChangeTestState.Raise(doTest);
 }
 
 void InSceneBuilder::Update() {
+  InputPlayer* player = InputMap::GetPlayer(0);
+  bool back = player && player->GetButtonDown("MenuBack");
+  if (isAskingToLeave()) {
+    // Backing out of the question stays.
+    if (back && Settled()) {
+      player->Consume("MenuBack");
+      AnswerLeave(false);
+    }
+    return;
+  }
   if (!OwnsInput()) return;
-  if (Input::GetKeyDown(KeyCode::escape)) {
+  if (back) {
+    player->Consume("MenuBack");
     if (_isTesting) SetTesting(false);
-    else if (SceneButton* b = backButton.Get()) b->Click();
+    else RequestLeave();
   } else if (Input::GetKeyDown(KeyCode::t) || Input::GetKeyDown(KeyCode::f5)) {
     ToggleTesting();
   }
@@ -152,6 +288,7 @@ Sequence InSceneBuilder::ShowCr() {
   co_await NextFrame{};
   if (SceneManager::sceneCount() == SCENES_WHEN_ALONE) CurrentLevel::SetLevel(editorLevel);
   if (Camera* cam = Cam()) _cameraSize = cam->orthographicSize;
+  if (CameraManager* m = CameraManager::instance) _lockToBubble = m->doLockToBubble;
   instance = this;
   for (Ref<GameObject>& o : objectsToControl)
     if (GameObject* go = o.Get()) go->SetActive(true);
@@ -168,6 +305,7 @@ Sequence InSceneBuilder::ShowCr() {
     std::optional<LevelInfo> recovered = LevelEditor::RecoveryLevel();
     p->SetActive(recovered && *recovered == CurrentLevel::levelInfo());
   }
+  if (GameObject* p = leavePanel.Get()) p->SetActive(false);
   co_await NextFrame{};
   if (TransitionCanvas::instance) co_await TransitionCanvas::instance->ActivateTransition(false, false);
   _ready = true;
@@ -181,6 +319,7 @@ Sequence InSceneBuilder::HideCr() {
   if (LevelGenerator* g = levelGenerator.Get())
     if (auto removal = g->RemoveCurrentSection()) co_await *removal;
   StopTime(false);
+  if (CameraManager* m = CameraManager::instance) m->doLockToBubble = _lockToBubble;
   if (Camera* cam = Cam(); cam && _cameraSize > 0) cam->orthographicSize = _cameraSize;
   if (instance == this) instance = nullptr;
   for (Ref<GameObject>& o : objectsToControl)

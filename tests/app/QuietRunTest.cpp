@@ -120,7 +120,7 @@ TEST(QuietRunTest, WalkingIntoALevelAndOutPrintsNothing) {
       game.Settle();
     }
     // A first start's level opens with the story's comic, which is skipped.
-    const char* skip = "ComicCanvas/Content/Skip";
+    const char* skip = "ComicCanvas/Column/Content/Skip";
     game.RunUntil([&] { return GameDriver::Current() != "Comic" || GameDriver::FindClickable("Comic", skip); }, 600);
     if (auto c = GameDriver::FindClickable("Comic", skip)) game.Tap(c->centre);
     game.Settle();
