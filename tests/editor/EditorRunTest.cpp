@@ -3,6 +3,7 @@
 // keys or pad, with the work offered back afterwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -130,8 +131,12 @@ class EditorRunTest : public ::testing::Test {
   Vector2 origin;
 };
 
-TEST_F(EditorRunTest, TestingShowsTheLevelAsItIsPlayedAndStoppingGivesTheEditingViewBack) {
+class EditorScreensTest : public EditorRunTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(EditorScreensTest, TestingShowsTheLevelAsItIsPlayedAndStoppingGivesTheEditingViewBack) {
   RunStart start;
+  start.width = GetParam().width;
+  start.height = GetParam().height;
   start.settings = PastTheFirstLevel();
   RunSession s(start);
   ASSERT_NO_FATAL_FAILURE(OpenEditor(s));
@@ -149,9 +154,14 @@ TEST_F(EditorRunTest, TestingShowsTheLevelAsItIsPlayedAndStoppingGivesTheEditing
     EXPECT_EQ(InEditor(gone), nullptr) << gone;
   EXPECT_NE(InEditor("Back"), nullptr);
   EXPECT_NE(InEditor("Test"), nullptr);
-  // The level's own camera: the level's width on a phone, the room whole and clear of the top row.
+  // The level's own camera: the level's width on a phone, its least height on a wide screen; the
+  // room whole and clear of the top row.
   CameraManager* cameras = CameraManager::instance;
-  EXPECT_NEAR(Cam().viewSize().x, 2 * cameras->sizeWidth, 1e-3f);
+  const Vector2 view = Cam().viewSize();
+  EXPECT_GE(view.x, 2 * cameras->sizeWidth - 1e-3f);
+  EXPECT_GE(view.y, 2 * cameras->minHeight - 1e-3f);
+  EXPECT_TRUE(std::fabs(view.x - 2 * cameras->sizeWidth) < 1e-3f || std::fabs(view.y - 2 * cameras->minHeight) < 1e-3f)
+      << view.x << " x " << view.y;
   for (Vector2 p : TilesOnScreen()) {
     EXPECT_GT(p.x, 0);
     EXPECT_LT(p.x, static_cast<float>(Screen::width()));
@@ -159,7 +169,7 @@ TEST_F(EditorRunTest, TestingShowsTheLevelAsItIsPlayedAndStoppingGivesTheEditing
     EXPECT_LT(p.y, static_cast<float>(Screen::height()) * (1 - InSceneBuilder::instance->TopInsetShare()));
     EXPECT_EQ(ControlsOver(p), std::vector<std::string>{}) << p.x << " " << p.y;
   }
-  MaybeSaveShot("editor-testing-new-world");
+  MaybeSaveShot(std::string("editor-testing-") + GetParam().name);
 
   // Stop: the tools and the editing view come back as they were.
   ASSERT_TRUE(s.Click("Test"));
@@ -170,8 +180,17 @@ TEST_F(EditorRunTest, TestingShowsTheLevelAsItIsPlayedAndStoppingGivesTheEditing
   EXPECT_FLOAT_EQ(Cam().orthographicSize, editSize);
   EXPECT_FLOAT_EQ(Cam().transform().position().x, editPosition.x);
   EXPECT_FLOAT_EQ(Cam().transform().position().y, editPosition.y);
+  // The room is not saved: Back asks.
+  ASSERT_TRUE(s.Click("Back", "Builder"));
+  s.Frames(10);
+  EXPECT_TRUE(InSceneBuilder::instance->isAskingToLeave());
+  MaybeSaveShot(std::string("editor-leave-") + GetParam().name);
   s.Finish();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditorScreensTest,
+                         ::testing::Values(ScreenSize{"540x960", 540, 960}, ScreenSize{"1920x1080", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // How a player answers the question, and what they use to ask it.
 struct Answer {
@@ -215,7 +234,6 @@ TEST_F(EditorRunTest, LeavingWithUnsavedWorkAsksByMouseKeysAndPadAndTheWorkIsOff
       ASSERT_TRUE(InSceneBuilder::instance->isAskingToLeave());
       EXPECT_FALSE(InSceneBuilder::instance->OwnsInput());
       EXPECT_EQ(ui::EventSystem::current()->currentSelectedGameObject(), InEditor("LeaveNo"));
-      MaybeSaveShot("editor-leave");
       a.stay(s);
       s.Frames(3);
       EXPECT_FALSE(InSceneBuilder::instance->isAskingToLeave());

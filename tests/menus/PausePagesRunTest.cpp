@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -125,7 +126,9 @@ TEST_P(PauseScreensTest, TheTimersDrawUnderThePausePanelAndItsPages) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(DrawnAbove(*canvas, *timer));
     s.Frames(20);
-    MaybeSaveShot(std::string("pause-") + page + "-" + GetParam().name);
+    std::string lower = page;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    MaybeSaveShot("pause-" + lower + "-" + GetParam().name);
     s.Key(SDLK_ESCAPE);
     ASSERT_TRUE(s.WaitForScene("Settings"));
     ASSERT_TRUE(s.WaitUntil(PauseShown));
