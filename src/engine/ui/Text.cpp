@@ -24,47 +24,107 @@ TextStyle Text::StyleAt(float size) const {
 
 TextStyle Text::style() const { return StyleAt(currentFontSize()); }
 
-float Text::currentFontSize() const { return bestFit ? BestFitSize() : fontSize * sizeScale; }
+float Text::currentFontSize() const { return bestFit ? BestFitSize() : GrownSize(); }
 
 Vector2 Text::Measure(float wrapWidth) const {
   if (_text.empty()) return {0, 0};
   return Typesetter::Measure(_text, style(), wrap ? wrapWidth : 0);
 }
 
-float Text::GetPreferredWidth() const { return Measure(0).x; }
+// A layout sizes the text for its whole growth; the drawing then fits what it was given.
+float Text::GetPreferredWidth() const {
+  if (_text.empty()) return 0;
+  return bestFit ? Measure(0).x : Typesetter::Measure(_text, StyleAt(fontSize * sizeScale), 0).x;
+}
 
 float Text::GetPreferredHeight() const {
   RectTransform* rt = rectTransform();
-  return Measure(rt ? rt->size().x : 0).y;
+  float width = rt ? rt->size().x : 0;
+  if (_text.empty()) return 0;
+  if (bestFit) return Measure(width).y;
+  return Typesetter::Measure(_text, StyleAt(fontSize * sizeScale), wrap ? width : 0).y;
 }
 
-float Text::BestFitSize() const {
+// Larger text raises the ceiling only: a text that already fits tightly keeps its size.
+float Text::BestFitSize() const { return LargestFittingSize(minFontSize, maxFontSize * sizeScale, true); }
+
+float Text::GrownSize() const {
+  float full = fontSize * sizeScale;
+  if (sizeScale <= 1) return full;
+  return LargestFittingSize(fontSize, full, false);
+}
+
+bool Text::FitsBox(float size, Vector2 box, bool keepWords) const {
+  // A grown text keeps a little room: drawn at the pixel size it is shown at, its line comes out
+  // a little wider than measured here, and a word that fills the line exactly would wrap.
+  if (keepWords) box = box * GROWN_TEXT_ROOM;
+  TextStyle at = StyleAt(size);
+  Vector2 m = Typesetter::Measure(_text, at, wrap ? box.x : 0);
+  if (m.x > box.x + 0.5f || m.y > box.y + 0.5f) return false;
+  if (!keepWords || !wrap) return true;
+  // The typesetter breaks a word longer than the line; a grown text must not. Words are measured
+  // without their rich-text tags (a <size> inside one word is rare enough to ignore).
+  std::string plain;
+  plain.reserve(_text.size());
+  for (size_t i = 0; i < _text.size(); ++i) {
+    size_t close = richText && _text[i] == '<' ? _text.find('>', i) : std::string::npos;
+    if (close != std::string::npos) {
+      i = close;
+      continue;
+    }
+    plain += _text[i];
+  }
+  at.richText = false;
+  size_t start = 0;
+  while (start < plain.size()) {
+    size_t end = plain.find_first_of(" \n", start);
+    if (end == std::string::npos) end = plain.size();
+    if (end > start && Typesetter::Measure(plain.substr(start, end - start), at, 0).x > box.x + 0.5f) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+float Text::LargestFittingSize(float min, float max, bool wholeSizes) const {
   RectTransform* rt = rectTransform();
-  if (!rt || _text.empty()) return maxFontSize * sizeScale;
+  if (!rt || _text.empty()) return max;
   Vector2 box = rt->size();
-  FitCache key{_text, font, box.x, box.y, minFontSize * sizeScale, maxFontSize * sizeScale, lineSpacing, bold, wrap, richText, 0};
+  FitCache key{_text, font, box.x, box.y, min, max, lineSpacing, bold, wrap, richText, wholeSizes, 0};
   if (key.text == _fit.text && key.font == _fit.font && key.width == _fit.width && key.height == _fit.height &&
       key.min == _fit.min && key.max == _fit.max && key.lineSpacing == _fit.lineSpacing && key.bold == _fit.bold &&
-      key.wrap == _fit.wrap && key.richText == _fit.richText)
+      key.wrap == _fit.wrap && key.richText == _fit.richText && key.wholeSizes == _fit.wholeSizes)
     return _fit.size;
-  auto fits = [&](float size) {
-    Vector2 m = Typesetter::Measure(_text, StyleAt(size), wrap ? box.x : 0);
-    return m.x <= box.x + 0.5f && m.y <= box.y + 0.5f;
-  };
-  // Whole sizes, largest that fits; the smallest when nothing does.
-  int lo = static_cast<int>(std::ceil(key.min)), hi = static_cast<int>(std::floor(key.max));
-  if (hi < lo) hi = lo;
-  int best = lo;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    if (fits(static_cast<float>(mid))) {
-      best = mid;
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
+  if (wholeSizes) {
+    // Whole sizes, largest that fits; the smallest when nothing does.
+    int lo = static_cast<int>(std::ceil(min)), hi = static_cast<int>(std::floor(max));
+    if (hi < lo) hi = lo;
+    int best = lo;
+    while (lo <= hi) {
+      int mid = (lo + hi) / 2;
+      if (FitsBox(static_cast<float>(mid), box, sizeScale > 1)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
     }
+    key.size = static_cast<float>(best);
+  } else if (FitsBox(max, box, true)) {
+    key.size = max;
+  } else {
+    // Tenths of a unit between the text's own size (always allowed) and its whole growth.
+    int lo = 0, hi = static_cast<int>(std::floor((max - min) * 10)), best = 0;
+    while (lo <= hi) {
+      int mid = (lo + hi) / 2;
+      if (FitsBox(min + mid / 10.0f, box, true)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    key.size = min + best / 10.0f;
   }
-  key.size = static_cast<float>(best);
   _fit = key;
   return _fit.size;
 }

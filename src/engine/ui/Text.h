@@ -21,7 +21,9 @@ class Text : public Graphic, public ILayoutElement {
   const std::string& text() const { return _text; }
   void SetText(std::string text) { _text = std::move(text); }
 
-  // Every text's size is multiplied by this (a player's larger-text setting).
+  // Every text's size is multiplied by this (a player's larger-text setting). A text grows only
+  // as far as its rectangle holds it (never below fontSize, words never split), so larger text
+  // does not run over its neighbours; its preferred size asks for the whole growth.
   static inline float sizeScale = 1;
 
   std::string font = "Comfortaa";
@@ -53,12 +55,18 @@ class Text : public Graphic, public ILayoutElement {
  private:
   TextStyle StyleAt(float size) const;
   float BestFitSize() const;
+  float GrownSize() const;
+  // The largest size in [min, max] at which the text fits its rectangle (whole sizes for best fit,
+  // which asks for them; else to a tenth of a unit), kept until the text or the box changes.
+  float LargestFittingSize(float min, float max, bool wholeSizes) const;
+  bool FitsBox(float size, Vector2 box, bool keepWords) const;
+  static constexpr float GROWN_TEXT_ROOM = 0.96f;
 
   std::string _text;
   struct FitCache {
     std::string text, font;
     float width = -1, height = -1, min = 0, max = 0, lineSpacing = 0;
-    bool bold = false, wrap = false, richText = false;
+    bool bold = false, wrap = false, richText = false, wholeSizes = false;
     float size = 0;
   };
   mutable FitCache _fit;

@@ -223,6 +223,45 @@ TEST_F(UIRenderTest, TextInksInsideItsRectangle) {
   EXPECT_LE(m.y, 60.5f);
 }
 
+// The larger-text setting grows a text as far as its box holds it: never below its own size, never
+// splitting a word, and all the way where there is room; layouts are asked for the whole growth.
+TEST_F(UIRenderTest, LargerTextGrowsWithinItsBox) {
+  struct Case {
+    const char* text;
+    Vector2 box;
+    float scale;
+    float atLeast, atMost;
+  };
+  const Case cases[] = {
+      {"Levels", {800, 200}, 1.5f, 54, 54},       // room: the whole growth
+      {"Levels", {800, 200}, 1.0f, 36, 36},       // no growth asked
+      {"Mulloop", {190, 200}, 1.5f, 36.1f, 53.9f},   // one word: shrinks until it stays whole
+      {"Click a level, drag for more worlds", {700, 60}, 1.5f, 36.1f, 53.9f},  // one line high
+      {"Tiny", {20, 20}, 1.5f, 36, 36},           // too small already: its own size, no less
+  };
+  GameObject::Create("Camera")->AddComponent<Camera>();
+  Canvas* canvas = DefaultControls::CreateCanvas("Menu");
+  for (const Case& c : cases) {
+    Text::sizeScale = c.scale;
+    Text* text = DefaultControls::CreateText(&canvas->transform(), c.text, 36);
+    text->rectTransform()->SetSizeDelta(c.box);
+    float size = text->currentFontSize();
+    EXPECT_GE(size, c.atLeast) << c.text << " at " << c.scale;
+    EXPECT_LE(size, c.atMost) << c.text << " at " << c.scale;
+    if (c.atMost > 36 && c.box.x > 100) {
+      Vector2 m = text->Measure(c.box.x);
+      EXPECT_LE(m.x, c.box.x + 0.5f) << c.text;
+      EXPECT_LE(m.y, c.box.y + 0.5f) << c.text;
+    }
+    // A layout sizing the text is asked for its whole growth, whatever box it has now.
+    float preferred = text->GetPreferredWidth();
+    text->rectTransform()->SetSizeDelta({4000, 4000});
+    EXPECT_NEAR(text->currentFontSize(), 36 * c.scale, 0.01f);
+    EXPECT_NEAR(preferred, text->Measure(0).x, 0.5f) << c.text;
+  }
+  Text::sizeScale = 1;
+}
+
 // The look players get: a panel with a picture, a title, a button and a slider.
 class PanelScreenshotTest : public UITest {
  protected:
