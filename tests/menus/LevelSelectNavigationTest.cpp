@@ -10,6 +10,7 @@
 #include "menus/LevelInfoDisplay.h"
 #include "menus/Selector.h"
 #include "platform/DeveloperMode.h"
+#include "platform/FeaturesManager.h"
 
 using namespace engine;
 
@@ -24,6 +25,7 @@ class LevelSelectNavigationTest : public MenuTest, public testing::WithParamInte
  public:
   void TearDown() override {
     DeveloperMode::isDevMode = false;
+    FeaturesManager::SetOverrides({});
     MenuTest::TearDown();
   }
   void OpenSelection(int wonLevels) {
@@ -161,6 +163,35 @@ TEST_P(LevelSelectNavigationTest, InDeveloperModeTheFocusStartsOnBackAndReachesT
   EXPECT_TRUE(FocusOnTheScreen()) << SelectedName();
   Push(Dir::down);
   EXPECT_TRUE(FocusOnTheScreen()) << SelectedName();
+  EXPECT_NE(LevelButton::selectedLevelButton(), nullptr);
+}
+
+TEST_P(LevelSelectNavigationTest, TheTopRightButtonsInARowAndOnlyThoseThatCanBeUsed) {
+  // Both special levels switched on; world 1 won, so the Valentine's levels are open, while the
+  // console's bonus level (none ships) cannot be used and is passed over.
+  ASSERT_EQ(FeaturesManager::SetOverrides({{"showSonyLevel", true}, {"enableValentinesLevels", true}}), "");
+  OpenSelection(16);
+  ASSERT_NE(FindIn("LevelSelect", "SonyLevel"), nullptr);
+  ASSERT_TRUE(FindIn("LevelSelect", "SonyLevel")->activeInHierarchy());
+  LevelInfo start = Selected();
+  ASSERT_GE(start.worldNum, 1);
+  // Left leads off the levels from the first page only: walk there first.
+  for (int i = 0; i < 4 && SelectedName() != "Back"; ++i) Push(Dir::left);
+  ASSERT_EQ(SelectedName(), "Back");
+  const struct {
+    Dir push;
+    const char* focus;
+  } steps[] = {{Dir::right, "CreateWorld"}, {Dir::right, "ValentinesLevels"}, {Dir::right, "ValentinesLevels"},
+               {Dir::up, "ValentinesLevels"},  {Dir::left, "CreateWorld"},      {Dir::left, "Back"}};
+  for (const auto& s : steps) {
+    Push(s.push);
+    EXPECT_EQ(SelectedName(), s.focus);
+  }
+  // Down from the top right comes back to a level of the page in view.
+  Push(Dir::right);
+  Push(Dir::right);
+  Push(Dir::down);
+  EXPECT_EQ(SelectedName().rfind("Level ", 0), 0u) << SelectedName();
   EXPECT_NE(LevelButton::selectedLevelButton(), nullptr);
 }
 
