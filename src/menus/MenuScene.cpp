@@ -138,6 +138,15 @@ Text* Paragraph(RectTransform* parent, const std::string& term, float y, float s
   return t;
 }
 
+// Long translations shrink to stay on one line inside their box.
+void FitOneLine(Text* t, float smallest) {
+  if (!t) return;
+  t->bestFit = true;
+  t->wrap = false;
+  t->maxFontSize = t->fontSize;
+  t->minFontSize = smallest;
+}
+
 // A page without controls still takes the focus: on its title.
 Selectable* FocusOnTitle(Text* title) {
   auto* focus = title->gameObject().AddComponent<Selectable>();
@@ -158,7 +167,7 @@ Echelon* BuildComicsPage(RectTransform* parent) {
   constexpr float FIRST_ROW_Y = 330, ROW_STEP = 290, SECRET_GAP = 24;
   Page p = NewPage(parent, "ComicsPage");
   PageTitle(p.rt, "Menu/Comics");
-  Paragraph(p.rt, "Menu/ComicsHint", 520, 44, 110);
+  FitOneLine(Paragraph(p.rt, "Menu/ComicsHint", 520, 44, 110), 30);
   ComicsPage::AddLoader(p.rt->gameObject());
   RectTransform* open = RectTransform::Create("OpenBook", &p.rt->transform());
   open->Stretch();
@@ -275,6 +284,11 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
   assists->gameObject().SetName("Assists");
   assists->rectTransform()->SetAnchoredPosition({320, RESTART_Y});
   assists->gameObject().AddComponent<SceneButton>()->gotoScene = &SceneAssets::Assists();
+  for (Button* b : {restart, controls, assists})
+    if (Text* label = b->GetComponentInChildren<Text>(true)) {
+      FitOneLine(label, 22);
+      label->rectTransform()->Stretch({22, 0}, {22, 0});  // clear of the rounded ends
+    }
   Swipers(p.rt);
   auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
   e->canvas = p.canvas;
@@ -329,10 +343,11 @@ ScrollWheelTile* CreateTile(RectTransform* strip) {
   ui::Image* icon = MenuWidgets::Picture(iconRect, nullptr);
   Text* label = DefaultControls::CreateText(&rt->transform(), "", 34, Color::white());
   label->bold = true;
+  FitOneLine(label, 20);
   label->raycastTarget = false;
   RectTransform* lr = label->rectTransform();
   lr->SetAnchors({0, 0}, {1, 0.3f});
-  lr->SetSizeDelta({0, 0});
+  lr->SetSizeDelta({-40, 0});  // clear of the rounded corners
   lr->SetAnchoredPosition({0, 4});
   auto* button = rt->gameObject().AddComponent<Button>();
   button->targetGraphic = face;

@@ -6,6 +6,7 @@
 #include "menus/LevelButton.h"
 #include "menus/ScrollWheelTile.h"
 #include "menus/SwipeMenus.h"
+#include "platform/LocalizationManager.h"
 
 using namespace engine;
 
@@ -17,6 +18,12 @@ namespace {
 struct ScreenCase {
   const char* name;
   int width, height;
+  const char* language = "en";  // the longer German and French terms must fit too
+};
+
+// Puts the language back whatever happens in the test.
+struct LanguageGuard {
+  ~LanguageGuard() { LocalizationManager::SetCurrentLanguage("en"); }
 };
 
 class MenuScreensTest : public MenuTest, public testing::WithParamInterface<ScreenCase> {
@@ -54,6 +61,9 @@ TEST_P(MenuScreensTest, EveryPageIsDrawnWithItsButtonsOnScreen) {
   CompleteLevelsBefore(3);
   StartGame();
   ASSERT_TRUE(SettleIn("Menu"));
+  LanguageGuard guard;
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguage(c.language));
+  Frames(2);
   auto* placer = FindComponent<ScrollWheelTilePlacer>("Menu");
   auto* pager = FindComponent<SwipeMenus>("Menu");
   ASSERT_NE(placer, nullptr);
@@ -82,7 +92,12 @@ TEST_P(MenuScreensTest, EveryPageIsDrawnWithItsButtonsOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuScreensTest,
-                         testing::Values(ScreenCase{"540x960", 540, 960}, ScreenCase{"1920x1080", 1920, 1080}),
-                         [](const auto& info) { return std::string(info.param.name).substr(0, info.param.name[0] == '5' ? 3 : 4); });
+                         testing::Values(ScreenCase{"540x960", 540, 960}, ScreenCase{"1920x1080", 1920, 1080},
+                                         ScreenCase{"540x960-de", 540, 960, "de"}, ScreenCase{"540x960-fr", 540, 960, "fr"}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.name).substr(0, info.param.name[0] == '5' ? 3 : 4);
+                           std::string language = info.param.language;
+                           return language == "en" ? name : name + "_" + language;
+                         });
 
 }  // namespace
