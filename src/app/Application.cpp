@@ -94,15 +94,17 @@ struct RunTools {
   const char* argv0 = nullptr;
 
   // Between frames: after a won level, the next one with a solution starts in a fresh game.
-  void NextLevelIfWon() {
-    if (!restartEachLevel || !levelWon || !player || !options) return;
+  // True when it did.
+  bool NextLevelIfWon() {
+    if (!restartEachLevel || !levelWon || !player || !options) return false;
     levelWon = false;
     const ReplaySegment* next = player->nextUnplayed();
-    if (!next) return;  // the last one: the player's outcome ends the run
+    if (!next) return false;  // the last one: the player's outcome ends the run
     options->level = next->level;
     options->playType = next->playType;
     ShutdownGame();
     InitializeGame(*options, argv0);
+    return true;
   }
 
   // A recording is also saved every few seconds while new input comes, so that a crash or a
@@ -163,6 +165,8 @@ struct Window {
 double Seconds(Uint64 counter) {
   return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+std::function<void(const WindowFrame&)> g_windowFrameObserver;
 
 // Set while a run is on: ends it when its display is lost.
 std::function<void()> g_displayLost;
@@ -364,7 +368,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       tools.SaveNowAndThen(loop.frame());
       // A whole run ends with its input, in a window too; a level replay plays on until closed.
       if (tools.player && tools.player->playsRun() && tools.player->outcome() != ReplayPlayer::Outcome::running) break;
-      tools.NextLevelIfWon();
+      const bool restarted = tools.NextLevelIfWon();
       // A screen that shows the same as the last drawn one is not drawn again (now and then it is).
       const double t = Seconds(now);
       bool drawn = false;
@@ -382,6 +386,9 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
         WaitOutUndrawnFrame(w.window, now);
       }
       WaitForTargetFrameRate(now);
+      if (g_windowFrameObserver)
+        g_windowFrameObserver({.index = frame, .start = now, .end = SDL_GetPerformanceCounter(), .drawn = drawn,
+                               .restarted = restarted});
     }
     // The window went from outside: the run ends as from the close button, and the teardown, all
     // requests about the gone window, is left out.
@@ -597,6 +604,10 @@ void SetUpHeadless(int width, int height, float dpi) {
 }
 
 void ShutdownGame() { engine::Engine::Reset(); }
+
+void SetWindowFrameObserver(std::function<void(const WindowFrame&)> observer) {
+  g_windowFrameObserver = std::move(observer);
+}
 
 int RunApplication(const CommandLineOptions& given, const char* argv0) {
   CommandLineOptions options = given;

@@ -1,4 +1,8 @@
 #pragma once
+#include <SDL_stdinc.h>
+
+#include <functional>
+
 #include "app/CommandLine.h"
 
 // Runs the game with parsed options; returns the process exit code.
@@ -18,3 +22,15 @@ void InitializeGame(const CommandLineOptions& options, const char* argv0);
 void SetUpHeadless(int width, int height, float dpi = 0);
 // Ends the run: every scene and object goes.
 void ShutdownGame();
+
+// One frame of the window's loop, for tools that time it (the window benchmarks): SDL performance
+// counters at its start and at its end (after drawing and waiting), whether it was drawn, and
+// whether autoplay started the next level's game afresh in it.
+struct WindowFrame {
+  long long index = 0;
+  Uint64 start = 0, end = 0;
+  bool drawn = false;
+  bool restarted = false;
+};
+// Heard after every frame of a windowed run; null: nobody listens.
+void SetWindowFrameObserver(std::function<void(const WindowFrame&)> observer);

@@ -14,10 +14,10 @@ class WindowPacer {
   static constexpr double STILL_REDRAW_SECONDS = 1.0;
   // Left alone this long, frames come at IDLE_FRAMES_PER_SECOND...
   static constexpr double IDLE_AFTER_SECONDS = 5.0;
-  static constexpr double IDLE_FRAMES_PER_SECOND = 12.0;
+  static constexpr double IDLE_FRAMES_PER_SECOND = 10.0;
   // ...and after this long at CALM_FRAMES_PER_SECOND.
   static constexpr double CALM_AFTER_SECONDS = 20.0;
-  static constexpr double CALM_FRAMES_PER_SECOND = 8.0;
+  static constexpr double CALM_FRAMES_PER_SECOND = 6.0;
 
   // everyFrame: a replay or a recording, which never goes idle.
   WindowPacer(double now, bool everyFrame) : _everyFrame(everyFrame), _lastInput(now), _lastDrawn(now), _lastLooked(now) {}

@@ -46,6 +46,10 @@ SequenceHandle TransitionCanvas::ActivateTransition(bool isActivate, bool doZoom
   return _running;
 }
 
+void TransitionCanvas::Hurry() {
+  if (_isFading && _fade.IsActive()) _fade.Complete(true);
+}
+
 Sequence TransitionCanvas::ActivateTransitionCr(bool isActivate, bool doZoomEffect) {
   _isWorking = true;
   _isActive = isActivate;

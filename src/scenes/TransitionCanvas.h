@@ -46,6 +46,8 @@ class TransitionCanvas : public engine::Behaviour {
   // Covers (isActivate) or uncovers the screen; the handle finishes when the fade is done. A request
   // that matches isActive does nothing.
   engine::SequenceHandle ActivateTransition(bool isActivate, bool doZoomEffect);
+  // The player is waiting (skipping the opening): a fade under way ends now.
+  void Hurry();
 
   // Frees what nothing uses any more, as a covered screen allows.
   static void CollectUnusedMemory();

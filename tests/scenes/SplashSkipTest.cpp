@@ -26,6 +26,7 @@ namespace {
 
 constexpr long long INPUT_FRAME = 45;  // well inside the splash's two seconds
 constexpr long long SOON = 6;          // frames from the press to the menu on screen
+constexpr long long OPENING_FRAME = 3;  // the game still opening: the splash is not up yet
 
 struct SkipCase {
   const char* name;
@@ -71,6 +72,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"key", [](RunScript& s) { s.Key(INPUT_FRAME, SDLK_SPACE); }},
                       SkipCase{"click", [](RunScript& s) { s.Click(INPUT_FRAME, 270, 480); }},
                       SkipCase{"pad_button", [](RunScript& s) { s.PadButton(INPUT_FRAME, SDL_CONTROLLER_BUTTON_A); }}),
+    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+
+// A press while the game is still opening, before the splash is up, is not lost: the splash goes
+// on to the menu as soon as it is shown.
+class SplashSkipWhileOpeningTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SplashSkipWhileOpeningTest, APressBeforeTheSplashIsKeptForIt) {
+  RunScript script;
+  GetParam().input(script);
+  script.Until(60 * 6);
+  Subscription quit(SceneBehaviour::OnSceneShown, [](const SceneSO* s) {
+    if (s && s->buildName == "Menu") AppSettings::quitRequested = true;
+  });
+  RunResult r = PlayRun(script.file());
+  AppSettings::quitRequested = false;
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_EQ(r.SceneNames(), (std::vector<std::string>{"Splash", "Menu"}));
+  long long splashAt = FrameOf(r, "Splash"), menuAt = FrameOf(r, "Menu");
+  ASSERT_GT(splashAt, OPENING_FRAME);
+  // The opening's cover did not fade in its own time (18 frames) after the press.
+  EXPECT_LE(splashAt - OPENING_FRAME, SOON);
+  // Shown, it starts to uncover and is replaced at its first frame: the frames of a press on it.
+  EXPECT_LE(menuAt - splashAt, SOON + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SplashSkipWhileOpeningTest,
+    ::testing::Values(SkipCase{"key", [](RunScript& s) { s.Key(OPENING_FRAME, SDLK_SPACE); }},
+                      SkipCase{"click", [](RunScript& s) { s.Click(OPENING_FRAME, 270, 480); }},
+                      SkipCase{"pad_button",
+                               [](RunScript& s) { s.PadButton(OPENING_FRAME, SDL_CONTROLLER_BUTTON_A); }}),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 // The partner pictures before the game: a key on the first one skips the rest and the splash
