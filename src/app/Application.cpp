@@ -377,6 +377,10 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
         if (force) partial.Invalidate();
         drawn = engine::Graphics::RenderFrameIfChanged(window, force);
         pacer.Looked(t, drawn);
+        const double screen = static_cast<double>(backend.outputWidth()) * backend.outputHeight();
+        if (drawn && !force && &window == &partial &&
+            static_cast<double>(partial.redrawnPixels()) >= WindowPacer::BUSY_SHARE * screen)
+          pacer.Busy(t);
       }
       if (drawn) SDL_RenderPresent(renderer);
       if (double wait = pacer.IdleWait(Seconds(SDL_GetPerformanceCounter())); wait > 0) {

@@ -54,7 +54,7 @@ void WindowPacer::Event(const SDL_Event& e, double now) {
 
 double WindowPacer::IdleRate(double now) const {
   if (_everyFrame) return 0;
-  const double alone = now - _lastInput;
+  const double alone = now - std::max(_lastInput, _lastBusy);
   if (alone >= CALM_AFTER_SECONDS) return CALM_FRAMES_PER_SECOND;
   if (alone >= IDLE_AFTER_SECONDS) return IDLE_FRAMES_PER_SECOND;
   return 0;

@@ -20,7 +20,7 @@ class WindowPacer {
   static constexpr double CALM_FRAMES_PER_SECOND = 6.0;
 
   // everyFrame: a replay or a recording, which never goes idle.
-  WindowPacer(double now, bool everyFrame) : _everyFrame(everyFrame), _lastInput(now), _lastDrawn(now), _lastLooked(now) {}
+  WindowPacer(double now, bool everyFrame) : _everyFrame(everyFrame), _lastInput(now), _lastBusy(now), _lastDrawn(now), _lastLooked(now) {}
 
   // An SDL event the player makes (pointer, touch, keys, text, pad).
   static bool IsPlayerInput(Uint32 type);
@@ -34,6 +34,11 @@ class WindowPacer {
   bool MustDraw(double now) const { return _redraw || now - _lastDrawn >= STILL_REDRAW_SECONDS; }
   // The frame was looked at, and drawn or not.
   void Looked(double now, bool drawn);
+  // A drawn frame changed much of the screen (the camera following the bubble, a level sliding
+  // in): that is play going on, not idle motion, and it keeps every frame as input does.
+  void Busy(double now) { _lastBusy = now; }
+  // Share of the screen a drawn frame changes from which it counts as busy.
+  static constexpr double BUSY_SHARE = 1.0 / 3.0;
 
   // How long the loop may sleep for input before its next frame: 0 while frames come at the
   // display's rate.
@@ -44,5 +49,5 @@ class WindowPacer {
  private:
   bool _everyFrame;
   bool _redraw = true;
-  double _lastInput, _lastDrawn, _lastLooked;
+  double _lastInput, _lastBusy, _lastDrawn, _lastLooked;
 };

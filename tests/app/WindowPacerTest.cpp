@@ -86,6 +86,18 @@ TEST(WindowPacerTest, ThePlayersInputBringsBackEveryFrameAtOnce) {
   }
 }
 
+TEST(WindowPacerTest, FramesThatChangeMuchOfTheScreenKeepEveryFrame) {
+  WindowPacer p = LeftAlone(60);
+  ASSERT_GT(p.IdleRate(START + 60), FULL_RATE);
+  // The camera follows the bubble the player let go of long ago.
+  p.Busy(START + 60);
+  EXPECT_EQ(p.IdleRate(START + 60), FULL_RATE);
+  EXPECT_EQ(p.IdleWait(START + 60), 0);
+  EXPECT_EQ(p.IdleRate(START + 60 + WindowPacer::IDLE_AFTER_SECONDS - 0.1), FULL_RATE);
+  // Once it rests, the idle rate comes back as after input.
+  EXPECT_EQ(p.IdleRate(START + 60 + WindowPacer::IDLE_AFTER_SECONDS + 0.1), WindowPacer::IDLE_FRAMES_PER_SECOND);
+}
+
 TEST(WindowPacerTest, OtherEventsLeaveTheIdleRate) {
   const SDL_Event others[] = {Of(SDL_USEREVENT), Of(SDL_AUDIODEVICEADDED), Of(SDL_JOYAXISMOTION),
                               Window(SDL_WINDOWEVENT_MOVED), Window(SDL_WINDOWEVENT_FOCUS_LOST),
