@@ -57,9 +57,11 @@ float CameraManager::FittedSize(float sizeWidth, float minHeight, float aspect, 
                                 float topInsetShare) {
   float size = std::max(sizeWidth / aspect, minHeight);
   if (!area || topInsetShare <= 0 || topInsetShare >= MAX_TOP_INSET_SHARE) return size;
-  // A level taller than the view scrolls anyway; one that fits is shown whole below the controls.
-  if (area->height > 2 * size) return size;
-  return std::max(size, area->height / (2 * (1 - topInsetShare)));
+  // A level that fits, or nearly fits, is shown whole below the controls, so the goal is not hidden
+  // under them at the start; a much taller level scrolls.
+  float whole = area->height / (2 * (1 - topInsetShare));
+  if (whole > size * MAX_ZOOM_OUT_TO_FIT) return size;
+  return std::max(size, whole);
 }
 
 float CameraManager::TopInsetWorld() const {

@@ -20,6 +20,9 @@ class CameraManager : public engine::Behaviour {
   static constexpr float WIDESCREEN_ASPECT = 0.75f;
   // A band of controls past this share of the screen is ignored rather than shrinking the level.
   static constexpr float MAX_TOP_INSET_SHARE = 0.4f;
+  // A level a little taller than the view is shown whole below the controls if that takes at most
+  // this much zooming out; a taller one scrolls instead of shrinking further.
+  static constexpr float MAX_ZOOM_OUT_TO_FIT = 1.2f;
 
   static inline CameraManager* instance = nullptr;
 

@@ -245,6 +245,12 @@ TEST(CameraFittedSizeTest, ALevelThatFitsIsShownWholeBelowTheControls) {
   EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, std::nullopt, 0.15f), 9, 1e-5f);  // no level
   // A level taller than the view scrolls under the band instead of being shrunk to fit.
   EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, Rect{0, 0, 11.5f, 40}, 0.15f), 9, 1e-5f);
+  // One a little taller than the view is shown whole below the band, up to the zoom-out limit.
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, Rect{0, 0, 11.5f, 18}, 0.15f), 18 / 1.7f, 1e-4f);
+  const float limit = 2 * 0.85f * 9 * CameraManager::MAX_ZOOM_OUT_TO_FIT;  // the tallest shown whole
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, Rect{0, 0, 11.5f, limit - 0.01f}, 0.15f),
+              (limit - 0.01f) / 1.7f, 1e-4f);
+  EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, Rect{0, 0, 11.5f, limit + 0.01f}, 0.15f), 9, 1e-5f);
   // A band past the limit is not honoured.
   EXPECT_NEAR(CameraManager::FittedSize(5.75f, 9, 0.75f, level, 0.6f), 9, 1e-5f);
 }
