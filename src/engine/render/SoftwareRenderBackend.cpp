@@ -231,9 +231,11 @@ void FillSpan(std::uint32_t* d, int n, std::uint32_t src) {
   }
 }
 
-// One row's span of n pixels of a triangle: the source colour of each pixel, blended over it.
+// One row's span of n pixels of a triangle: the source colour of each pixel in [begin, end),
+// blended over it. Everything is worked out from the whole span, so a part of it (a clip) comes
+// out as the same pixels.
 template <Fetch F, bool FLAT, BlendMode BLEND>
-void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
+void ShadeSpan(std::uint8_t* first, int n, int begin, int end, const SpanInput& in) {
   auto* d = reinterpret_cast<std::uint32_t*>(first);
   // Texture coordinates step in fixed point when the span's ends are within reach of it (any
   // texture coordinate a real picture uses); else each pixel converts its own.
@@ -297,8 +299,8 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
       const auto* texels = reinterpret_cast<const std::uint32_t*>(t.pixels);
       auto texel = [&](size_t i) { return RunKey(LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + i))); };
       constexpr int MIN_RUN = 4;
-      int x = 0;
-      while (x < n) {
+      int x = begin;
+      while (x < end) {
         const std::int64_t g = g0 + dg * x;
         const std::int64_t ia = g >> 16;
         // The tap the run starts from: the trailing one in the direction of travel.
@@ -310,21 +312,21 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
           const int run = std::min(runs[i0], runs[i1]);
           if (dg >= 0) {
             // The leading tap must stay at or before the run's last texel.
-            const int end = p + run - 1;
-            if (end >= length - 1) {
-              m = n - x;
+            const int last = p + run - 1;
+            if (last >= length - 1) {
+              m = end - x;
             } else {
-              const std::int64_t limit = (static_cast<std::int64_t>(end) + 1) << 16;
-              if (g < limit) m = static_cast<int>(std::min<std::int64_t>(dg == 0 ? n : (limit - 1 - g0) / dg + 1, n)) - x;
+              const std::int64_t limit = (static_cast<std::int64_t>(last) + 1) << 16;
+              if (g < limit) m = static_cast<int>(std::min<std::int64_t>(dg == 0 ? end : (limit - 1 - g0) / dg + 1, end)) - x;
             }
           } else {
             // Backwards the leading tap is the lower one: it must stay at or after the run's first texel.
             const int start = p - run + 1;
             if (start <= 0) {
-              m = n - x;
+              m = end - x;
             } else {
               const std::int64_t limit = static_cast<std::int64_t>(BILINEAR ? start + 1 : start) << 16;
-              if (g >= limit) m = static_cast<int>(std::min<std::int64_t>((g0 - limit) / -dg + 1, n)) - x;
+              if (g >= limit) m = static_cast<int>(std::min<std::int64_t>((g0 - limit) / -dg + 1, end)) - x;
             }
           }
         }
@@ -337,7 +339,7 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
           // Magnified along the row: the pixels up to the next texel column share their four taps,
           // fetched once; only the horizontal weight changes. Same arithmetic as Bilinear.
           const std::int64_t group = dg > 0 ? (((ia + 1) << 16) - g + dg - 1) / dg : (g - (ia << 16)) / -dg + 1;
-          const int count = static_cast<int>(std::min<std::int64_t>(group, n - x));
+          const int count = static_cast<int>(std::min<std::int64_t>(group, end - x));
           const int xa = static_cast<int>(std::clamp<std::int64_t>(BILINEAR ? ia - 1 : ia, 0, length - 1));
           const int xb = static_cast<int>(std::clamp<std::int64_t>(ia, 0, length - 1));
           const std::uint32_t a = LoadPixel(reinterpret_cast<const std::uint8_t*>(texels + base0 + xa));
@@ -370,10 +372,10 @@ void ShadeSpan(std::uint8_t* first, int n, const SpanInput& in) {
       return;
     }
   }
-  for (int x = 0; x < n; ++x) shade(x);
+  for (int x = begin; x < end; ++x) shade(x);
 }
 
-using SpanFn = void (*)(std::uint8_t*, int, const SpanInput&);
+using SpanFn = void (*)(std::uint8_t*, int, int, int, const SpanInput&);
 
 template <Fetch F, bool FLAT>
 SpanFn PickBlend(BlendMode blend) {
@@ -401,6 +403,8 @@ SpanFn PickSpan(Fetch fetch, bool flat, BlendMode blend) {
 
 namespace {
 
+using PixelBox = SoftwareRenderBackend::PixelBox;
+
 // Rows are dealt to threads in blocks of 32, in turn.
 constexpr int BAND_ROWS_SHIFT = 5;
 
@@ -408,7 +412,7 @@ inline bool InBand(int y, int band, int bands) { return bands == 1 || ((y >> BAN
 
 // One triangle into the rows of the image in the band, vertices in pixels.
 void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const Vertex& v0, const Vertex& v1,
-                  const Vertex& v2, BlendMode blend, int band, int bands) {
+                  const Vertex& v2, BlendMode blend, int band, int bands, const PixelBox& clip) {
   const Vertex* p[3] = {&v0, &v1, &v2};
   float area = Edge(v0.position, v1.position, v2.position.x, v2.position.y);
   if (!(std::fabs(area) > 1e-12f)) return;  // also rejects NaN
@@ -426,6 +430,8 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
   int minY = std::max(0, static_cast<int>(std::floor(loY)));
   int maxY = std::min(dst.height() - 1, static_cast<int>(std::ceil(hiY)));
   if (minX > maxX || minY > maxY) return;
+  // The clip only picks the pixels drawn: spans are found on the whole picture as without it.
+  if (maxX < clip.x0 || minX > clip.x1 || maxY < clip.y0 || minY > clip.y1) return;
   const Vector2* ea[3] = {&b, &c, &a};
   const Vector2* eb[3] = {&c, &a, &b};
   const bool tl[3] = {TopLeft(b, c), TopLeft(c, a), TopLeft(a, b)};
@@ -468,7 +474,7 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
       flatColor && (!texture || (texture->rowsUniform &&
                                  std::fabs(in.dv) * static_cast<float>(maxX - minX + 1) * texture->fh < 1.0f / 1024));
 
-  for (int y = minY; y <= maxY; ++y) {
+  for (int y = std::max(minY, clip.y0); y <= std::min(maxY, clip.y1); ++y) {
     if (!InBand(y, band, bands)) continue;
     const float py = static_cast<float>(y) + 0.5f;
     // Where each edge crosses the row bounds the span; a horizontal edge either keeps or drops it.
@@ -511,6 +517,8 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
     in.v = t0.y * l0 + t1.y * l1 + t2.y * l2;
     std::uint8_t* start = dst.data() + (static_cast<size_t>(y) * dst.width() + static_cast<size_t>(x0)) * 4;
     const int n = x1 - x0 + 1;
+    const int begin = std::max(x0, clip.x0) - x0, end = std::min(x1, clip.x1) - x0 + 1;
+    if (begin >= end) continue;
     if (constantRows) {
       std::uint32_t src = 0xFFFFFFFFu;
       if (texture) {
@@ -518,11 +526,11 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
         src = texture->Rows(in.v + in.dv * static_cast<float>(n - 1) * 0.5f, fetch == Fetch::bilinear);
       }
       if (!in.whiteTint) src = Tint(src, in.flatTint);
-      auto* d = reinterpret_cast<std::uint32_t*>(start);
+      auto* d = reinterpret_cast<std::uint32_t*>(start) + begin;
       if (additive)
-        FillSpan<BlendMode::additive>(d, n, src);
+        FillSpan<BlendMode::additive>(d, end - begin, src);
       else
-        FillSpan<BlendMode::alpha>(d, n, src);
+        FillSpan<BlendMode::alpha>(d, end - begin, src);
       continue;
     }
     if (!flatColor) {
@@ -531,7 +539,7 @@ void DrawTriangle(Image& dst, const Sampler* texture, FilterMode filter, const V
       col[2] = c0.b * l0 + c1.b * l1 + c2.b * l2;
       col[3] = c0.a * l0 + c1.a * l1 + c2.a * l2;
     }
-    shade(start, n, in);
+    shade(start, n, begin, end, in);
   }
 }
 
@@ -611,6 +619,13 @@ void SoftwareRenderBackend::SetOutputSize(int width, int height) {
   Flush();
   _width = width;
   _height = height;
+  _pictureKnown = false;
+}
+
+void SoftwareRenderBackend::SetRedrawChangesOnly(bool on) {
+  Flush();
+  _changesOnly = on;
+  _pictureKnown = false;
 }
 
 Image& SoftwareRenderBackend::Output() {
@@ -619,6 +634,9 @@ Image& SoftwareRenderBackend::Output() {
 }
 
 void SoftwareRenderBackend::SetTarget(RenderTexture* target) {
+  // The output's queue stays whole while the output stays the target: a frame is compared with
+  // the one before as one.
+  if (!target && !_target) return;
   Flush();
   _target = target ? &target->texture()->EditImage() : nullptr;
 }
@@ -665,10 +683,175 @@ void SoftwareRenderBackend::EndFrame() {
   std::erase_if(_textureInfo, [&](const auto& e) { return _frame - e.second.lastUsed > KEEP_FRAMES; });
 }
 
+namespace {
+
+// A fingerprint of what one item does to the picture.
+struct ItemHash {
+  std::uint64_t h = 0x84222325cbf29ce4ull;
+  void Mix(std::uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  void Float(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    Mix(bits);
+  }
+};
+
+long long Area(const PixelBox& b) { return static_cast<long long>(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1); }
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+// Touching or near enough that one box costs less than two.
+bool Near(const PixelBox& a, const PixelBox& b) {
+  constexpr int GAP = 16;
+  return a.x0 <= b.x1 + GAP && b.x0 <= a.x1 + GAP && a.y0 <= b.y1 + GAP && b.y0 <= a.y1 + GAP;
+}
+
+}  // namespace
+
+void SoftwareRenderBackend::DescribeQueue(int width, int height) {
+  _drawing.clear();
+  const PixelBox whole{0, 0, width - 1, height - 1};
+  for (const Batch& b : _batches) {
+    if (b.clear) {
+      ItemHash h;
+      h.Mix(0xC1EA);
+      h.Mix(Pack(b.clearColor.r, b.clearColor.g, b.clearColor.b, b.clearColor.a));
+      _drawing.push_back({h.h, whole});
+      continue;
+    }
+    ItemHash state;
+    state.Mix(b.texture ? b.texture->id() : 0);
+    state.Mix(b.texture ? b.texture->version() : 0);
+    state.Mix(static_cast<std::uint64_t>(b.filter) * 4 + static_cast<std::uint64_t>(b.blend));
+    for (size_t t = b.first; t < b.end; ++t) {
+      const Vertex* v = &_queued[t * 3];
+      ItemHash h = state;
+      float loX = v[0].position.x, hiX = loX, loY = v[0].position.y, hiY = loY;
+      for (int k = 0; k < 3; ++k) {
+        const Vertex& q = v[k];
+        for (float f : {q.position.x, q.position.y, q.uv.x, q.uv.y, q.color.r, q.color.g, q.color.b, q.color.a})
+          h.Float(f);
+        loX = std::min(loX, q.position.x), hiX = std::max(hiX, q.position.x);
+        loY = std::min(loY, q.position.y), hiY = std::max(hiY, q.position.y);
+      }
+      // A pixel more all round than the rasteriser can reach; a triangle wholly off the picture
+      // or not a number touches nothing.
+      if (!(hiX >= -1 && hiY >= -1 && loX <= static_cast<float>(width) + 1 && loY <= static_cast<float>(height) + 1))
+        continue;
+      PixelBox box{std::max(0, static_cast<int>(std::floor(std::max(loX, -2.0f))) - 1),
+                   std::max(0, static_cast<int>(std::floor(std::max(loY, -2.0f))) - 1),
+                   std::min(width - 1, static_cast<int>(std::ceil(std::min(hiX, static_cast<float>(width) + 2))) + 1),
+                   std::min(height - 1, static_cast<int>(std::ceil(std::min(hiY, static_cast<float>(height) + 2))) + 1)};
+      _drawing.push_back({h.h, box});
+    }
+  }
+}
+
+bool SoftwareRenderBackend::PlanOutput(const Image& dst) {
+  _clips.clear();
+  _redrawnShare = 1;
+  if (!_changesOnly) return true;
+  DescribeQueue(dst.width(), dst.height());
+  if (!_batches.front().clear) {
+    // Drawn over what the output shows: what it shows is that as well.
+    if (_pictureKnown) _picture.insert(_picture.end(), _drawing.begin(), _drawing.end());
+    return true;
+  }
+  // A new picture from a clear: compared with the one the output shows, only the pixels that
+  // the items in one and not the other may touch are drawn again. The rest is covered by the
+  // same items in the same order both times, so it is as it would be drawn.
+  const bool known = _pictureKnown;
+  _picture.swap(_drawing);  // _drawing: now the old picture
+  _pictureKnown = true;
+  if (!known) return true;
+  const std::vector<Item>& old = _drawing;
+  const std::vector<Item>& now = _picture;
+  size_t head = 0;
+  while (head < old.size() && head < now.size() && old[head].hash == now[head].hash) ++head;
+  size_t tail = 0;
+  while (tail < old.size() - head && tail < now.size() - head &&
+         old[old.size() - 1 - tail].hash == now[now.size() - 1 - tail].hash)
+    ++tail;
+  // Between them, items matched in order (each to the first unmatched old one of its kind after
+  // the last match); the others changed.
+  _sorted.clear();
+  for (size_t i = head; i < old.size() - tail; ++i) _sorted.push_back({old[i].hash, i});
+  std::sort(_sorted.begin(), _sorted.end());
+  _matched.assign(old.size(), 0);
+  std::vector<PixelBox>& changed = _changed;
+  changed.clear();
+  size_t next = head;
+  for (size_t i = head; i < now.size() - tail; ++i) {
+    auto it = std::lower_bound(_sorted.begin(), _sorted.end(), std::pair<std::uint64_t, size_t>{now[i].hash, next});
+    if (it != _sorted.end() && it->first == now[i].hash) {
+      _matched[it->second] = 1;
+      next = it->second + 1;
+    } else {
+      changed.push_back(now[i].box);
+    }
+  }
+  for (size_t i = head; i < old.size() - tail; ++i)
+    if (!_matched[i]) changed.push_back(old[i].box);
+  if (changed.empty()) {
+    _redrawnShare = 0;
+    return false;
+  }
+  // Into a few boxes: each joins a box near it; too many boxes, the two that grow least merge.
+  constexpr size_t MAX_CLIPS = 16;
+  for (PixelBox box : changed) {
+    for (size_t k = 0; k < _clips.size();) {
+      if (Near(_clips[k], box)) {
+        box = Union(box, _clips[k]);
+        _clips[k] = _clips.back();
+        _clips.pop_back();
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    _clips.push_back(box);
+    if (_clips.size() > MAX_CLIPS) {
+      size_t bi = 0, bj = 1;
+      long long best = -1;
+      for (size_t i = 0; i < _clips.size(); ++i)
+        for (size_t j = i + 1; j < _clips.size(); ++j) {
+          long long grow = Area(Union(_clips[i], _clips[j])) - Area(_clips[i]) - Area(_clips[j]);
+          if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+        }
+      _clips[bi] = Union(_clips[bi], _clips[bj]);
+      _clips[bj] = _clips.back();
+      _clips.pop_back();
+    }
+  }
+  long long area = 0;
+  for (const PixelBox& c : _clips) area += Area(c);
+  const long long whole = static_cast<long long>(dst.width()) * dst.height();
+  if (area * 2 > whole) {
+    _clips.clear();  // most of it: drawn whole, once
+    return true;
+  }
+  _redrawnShare = static_cast<double>(area) / static_cast<double>(whole);
+  return true;
+}
+
 void SoftwareRenderBackend::Flush() {
   if (_batches.empty()) return;
   PrepareTextures();
   Image& dst = Target();
+  if (!_target && !PlanOutput(dst)) {
+    _batches.clear();
+    _queued.clear();
+    _queuedArea = 0;
+    return;
+  }
+  if (!_clips.empty()) {
+    long long area = 0;
+    for (const PixelBox& c : _clips) area += Area(c);
+    _queuedArea = std::min(_queuedArea, area * 2);
+  }
   // Below this many pixels threads would cost more than they save.
   constexpr long long THREADED_AREA = 1 << 17;
   if (_threads > 1 && _queuedArea >= THREADED_AREA && dst.height() > (1 << BAND_ROWS_SHIFT)) {
@@ -687,13 +870,22 @@ void SoftwareRenderBackend::Flush() {
 }
 
 void SoftwareRenderBackend::DrawBand(Image& dst, int band, int bands) {
+  if (_target || _clips.empty()) {
+    DrawBandIn(dst, band, bands, {0, 0, dst.width() - 1, dst.height() - 1});
+    return;
+  }
+  // Boxes may overlap: each starts from the picture's clear, so drawing a pixel twice is harmless.
+  for (const PixelBox& clip : _clips) DrawBandIn(dst, band, bands, clip);
+}
+
+void SoftwareRenderBackend::DrawBandIn(Image& dst, int band, int bands, const PixelBox& clip) {
   for (const Batch& b : _batches) {
     if (b.clear) {
       const std::uint32_t c = Pack(b.clearColor.r, b.clearColor.g, b.clearColor.b, b.clearColor.a);
-      for (int y = 0; y < dst.height(); ++y) {
+      for (int y = clip.y0; y <= clip.y1; ++y) {
         if (!InBand(y, band, bands)) continue;
         auto* row = reinterpret_cast<std::uint32_t*>(dst.data() + static_cast<size_t>(y) * dst.width() * 4);
-        std::fill(row, row + dst.width(), c);
+        std::fill(row + clip.x0, row + clip.x1 + 1, c);
       }
       continue;
     }
@@ -710,7 +902,7 @@ void SoftwareRenderBackend::DrawBand(Image& dst, int band, int bands) {
     const Sampler* tex = img ? &sampler : nullptr;
     for (size_t t = b.first; t < b.end; ++t) {
       const Vertex* v = &_queued[t * 3];
-      DrawTriangle(dst, tex, b.filter, v[0], v[1], v[2], b.blend, band, bands);
+      DrawTriangle(dst, tex, b.filter, v[0], v[1], v[2], b.blend, band, bands, clip);
     }
   }
 }

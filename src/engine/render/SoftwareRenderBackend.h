@@ -29,6 +29,18 @@ class SoftwareRenderBackend : public RenderBackend {
   // Threads that draw a big queue (1: all on the caller's thread; 0: the cores, up to 4, the default).
   void SetThreads(int threads);
   int threads() const { return _threads; }
+  // A frame drawn into the output from a clear is compared, triangle by triangle, with the one
+  // the output shows, and only the boxes round what changed are drawn again (on by default);
+  // the picture is the same as drawn whole. Off: every frame drawn whole.
+  void SetRedrawChangesOnly(bool on);
+  bool redrawChangesOnly() const { return _changesOnly; }
+  // The share of the output's pixels the last drawing of the output drew (1: all of them).
+  double lastRedrawnShare() const { return _redrawnShare; }
+
+  // Pixels x0..x1, y0..y1, ends included.
+  struct PixelBox {
+    int x0, y0, x1, y1;
+  };
 
   int outputWidth() const override { return _width; }
   int outputHeight() const override { return _height; }
@@ -68,7 +80,12 @@ class SoftwareRenderBackend : public RenderBackend {
   Image& Target() { return _target ? *_target : Output(); }
   void Flush();
   void PrepareTextures();
+  // What the queue draws, item by item, into _drawing; decides what of the output to draw (into
+  // _clips; none: all of it); false when nothing changed.
+  void DescribeQueue(int width, int height);
+  bool PlanOutput(const Image& dst);
   void DrawBand(Image& dst, int band, int bands);
+  void DrawBandIn(Image& dst, int band, int bands, const PixelBox& clip);
 
   int _width, _height;
   Image _output;
@@ -80,6 +97,22 @@ class SoftwareRenderBackend : public RenderBackend {
   std::unique_ptr<Workers> _workers;
   std::unordered_map<std::uint64_t, TextureInfo> _textureInfo;  // by texture id
   unsigned long long _frame = 0;
+
+  // An item of a picture (a clear or a triangle with its texture and blend) and the pixels it may touch.
+  struct Item {
+    std::uint64_t hash;
+    PixelBox box;
+  };
+  bool _changesOnly = true;
+  bool _pictureKnown = false;    // _picture is what the output shows
+  std::vector<Item> _picture;    // in drawing order
+  std::vector<Item> _drawing;
+  std::vector<PixelBox> _clips;  // where the output's queue is drawn; empty: everywhere
+  double _redrawnShare = 1;
+  // Kept for the comparison, so a frame allocates nothing once they have grown.
+  std::vector<std::pair<std::uint64_t, size_t>> _sorted;
+  std::vector<char> _matched;
+  std::vector<PixelBox> _changed;
 };
 
 }  // namespace engine

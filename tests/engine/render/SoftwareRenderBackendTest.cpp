@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -316,6 +317,117 @@ TEST(SoftwareRenderBackendTest, DrawsTheSamePictureOnOneThreadAndOnSeveral) {
   const auto one = draw(1);
   EXPECT_EQ(draw(4), one);
   EXPECT_EQ(draw(3), one);
+}
+
+// A texture seen in an earlier frame is drawn with its tables of plain stretches: byte for byte
+// what the first frame drew without them, at any scale, mirrored or not, in either filter.
+TEST(SoftwareRenderBackendTest, TablesOfPlainStretchesChangeNoPixel) {
+  constexpr int W = 24, H = 20, SIZE = 90;
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      Color32 p = x < 3 || y < 2 ? Color32{static_cast<std::uint8_t>(byte(rng)), 0, 0, 0}          // clear
+                  : x > 20       ? Color32{static_cast<std::uint8_t>(byte(rng)), 90, 30, 255}     // noise
+                  : x < 12       ? Color32{250, 120, 90, 255}
+                                 : Color32{200, 100, 80, static_cast<std::uint8_t>(y < 10 ? 255 : 128)};
+      rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    }
+  std::uniform_real_distribution<float> pos(-20, SIZE - 10), scale(0.2f, 4.0f), unit(0, 1);
+  for (auto filter : {FilterMode::bilinear, FilterMode::point})
+    for (int round = 0; round < 12; ++round) {
+      auto tex = Texture::Create(*Image::FromRGBA(W, H, rgba), filter);
+      SoftwareRenderBackend b(SIZE, SIZE);
+      b.SetRedrawChangesOnly(false);
+      std::vector<std::uint8_t> first;
+      std::vector<Rect> boxes;
+      std::vector<std::pair<Vector2, Vector2>> uvs;
+      for (int q = 0; q < 6; ++q) {
+        boxes.push_back({pos(rng), pos(rng), W * scale(rng), H * scale(rng)});
+        Vector2 a{unit(rng) * 0.5f, unit(rng) * 0.5f}, c{0.5f + unit(rng) * 0.5f, 0.5f + unit(rng) * 0.5f};
+        if (q % 3 == 1) std::swap(a.x, c.x);  // mirrored
+        uvs.push_back({a, c});
+      }
+      for (int frame = 0; frame < 2; ++frame) {
+        b.Clear({0.1f, 0.1f, 0.2f, 1});
+        for (size_t q = 0; q < boxes.size(); ++q)
+          Quad(b, boxes[q], {1, 1, 1, q % 2 ? 0.7f : 1.0f}, tex, BlendMode::alpha, uvs[q].first, uvs[q].second);
+        b.EndFrame();
+        if (frame == 0) {
+          first = b.output().bytes();
+          continue;
+        }
+        const auto& again = b.output().bytes();
+        size_t differ = 0, at = 0;
+        for (size_t k = 0; k < again.size(); ++k)
+          if (again[k] != first[k] && differ++ == 0) at = k / 4;
+        EXPECT_EQ(differ, 0u) << (filter == FilterMode::point ? "point" : "bilinear") << ", round " << round
+                              << ", first at " << at % SIZE << "," << at / SIZE;
+      }
+    }
+}
+
+// A frame of sprites, drawn again and again with changes between: only the boxes round what
+// changed are drawn again, and the picture is byte for byte a whole redraw's.
+TEST(SoftwareRenderBackendTest, RedrawingOnlyTheChangesDrawsWhatAWholeRedrawDraws) {
+  constexpr int SIZE = 120;
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 8 * 8; ++i)
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)), 120,
+                             static_cast<std::uint8_t>(i % 3 ? 255 : byte(rng))});
+  auto tex = Texture::Create(*Image::FromRGBA(8, 8, rgba), FilterMode::bilinear);
+  struct Sprite {
+    Rect box;
+    Color colour;
+    bool textured;
+    BlendMode blend;
+  };
+  std::vector<Sprite> sprites;
+  std::uniform_real_distribution<float> pos(-10, SIZE - 20), side(4, 40), unit(0, 1);
+  for (int i = 0; i < 30; ++i)
+    sprites.push_back({{pos(rng), pos(rng), side(rng), side(rng)},
+                       {unit(rng), unit(rng), unit(rng), i % 4 ? 1.0f : 0.5f},
+                       i % 2 == 0,
+                       i % 7 ? BlendMode::alpha : BlendMode::additive});
+  Color ground{0.1f, 0.2f, 0.3f, 1};
+  auto draw = [&](SoftwareRenderBackend& b) {
+    b.Clear(ground);
+    for (const Sprite& s : sprites) Quad(b, s.box, s.colour, s.textured ? tex : nullptr, s.blend);
+    b.EndFrame();
+    return b.output().bytes();
+  };
+  SoftwareRenderBackend changesOnly(SIZE, SIZE);
+  ASSERT_TRUE(changesOnly.redrawChangesOnly());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double mostRedrawn;  // share of the pixels drawn again at most
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, 1},
+      {"nothing changed", [] {}, 0},
+      {"one sprite moved a little", [&] { sprites[5].box.x += 1.3f; }, 0.3},
+      {"one sprite's colour", [&] { sprites[8].colour.g = 0.9f; }, 0.3},
+      {"a sprite added on top", [&] { sprites.push_back({{50.5f, 60.2f, 12, 9}, {1, 1, 1, 0.6f}, true, BlendMode::alpha}); }, 0.3},
+      {"a sprite taken away", [&] { sprites.erase(sprites.begin() + 3); }, 0.3},
+      {"two overlapping ones swapped", [&] { std::swap(sprites[10], sprites[11]); }, 1},
+      {"the texture's pixels changed", [&] { tex->EditImage().SetPixel(2, 3, {255, 0, 0, 255}); }, 1},
+      {"a sprite moved off the picture", [&] { sprites[0].box.x = -200; }, 0.5},
+      {"everything moved", [&] { for (auto& s : sprites) s.box.y += 2.5f; }, 1},
+      {"the clear colour", [&] { ground = {0.3f, 0.1f, 0.1f, 1}; }, 1},
+      {"back as it was a frame ago", [] {}, 0},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const auto got = draw(changesOnly);
+    SoftwareRenderBackend whole(SIZE, SIZE);
+    whole.SetRedrawChangesOnly(false);
+    EXPECT_EQ(got, draw(whole)) << step.what;
+    EXPECT_LE(changesOnly.lastRedrawnShare(), step.mostRedrawn) << step.what;
+  }
 }
 
 }  // namespace
