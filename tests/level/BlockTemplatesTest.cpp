@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "SectionTestSupport.h"
@@ -129,6 +132,43 @@ TEST_F(BlockTemplatesTest, SolidAndHazardBlocksFillTheirCellCentre) {
     ASSERT_NE(hit, nullptr) << BlockTypes::Name(b->tileData->blockType);
     EXPECT_EQ(hit->GetComponentInParent<SBlock>(), b);
   }
+}
+
+// A section's static blocks (every collider with no Rigidbody2D above it) are fixtures of a few
+// bodies shared at the section, up to 128 a body; moving blocks keep their own bodies. The bodies
+// go with the blocks and come back the same from warm pools.
+TEST_F(BlockTemplatesTest, ASectionsStaticBlocksShareItsBodies) {
+  std::vector<std::shared_ptr<TileData>> tiles;
+  for (std::int32_t kind = 0; kind < BlockTypes::COUNT; ++kind)
+    tiles.push_back(Tile(static_cast<BlockType>(kind), 3.0f * static_cast<float>(kind) + 0.5f, 0.5f));
+  for (int i = 0; i < 200; ++i) tiles.push_back(Tile(BlockType::regular, static_cast<float>(i % 50) + 0.5f, 6.5f + 2 * (i / 50)));
+  SectionGenerator* generator = MakeSectionGenerator(SectionTemplate::Default());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "cold" : "from warm pools");
+    LevelSection* section = BuildAndLoad(*generator, Tiles(tiles), {2, -3});
+    std::set<const b2Body*> shared, own;
+    size_t sharedColliders = 0;
+    for (engine::Collider2D* c : section->gameObject().GetComponentsInChildren<engine::Collider2D>()) {
+      if (!c->isInWorld()) continue;
+      if (engine::Rigidbody2D* body = c->attachedRigidbody()) {
+        own.insert(body->body());
+        continue;
+      }
+      ++sharedColliders;
+      for (const b2Fixture* f : c->fixtures()) {
+        shared.insert(f->GetBody());
+        EXPECT_NEAR(f->GetBody()->GetPosition().x, 2.0f, 1e-6f) << c->gameObject().name();
+        EXPECT_NEAR(f->GetBody()->GetPosition().y, -3.0f, 1e-6f) << c->gameObject().name();
+      }
+    }
+    EXPECT_GT(sharedColliders, 200u);
+    EXPECT_EQ(shared.size(), (sharedColliders + 127) / 128);
+    EXPECT_FALSE(own.empty()) << "moving blocks";
+    EXPECT_EQ(engine::Physics2D::bodyCount(), static_cast<int>(shared.size() + own.size()));
+    RunUntilDone(section->DespawnSection());
+    EXPECT_EQ(engine::Physics2D::bodyCount(), 0);
+  }
+  EXPECT_EQ(log.Count(LogLevel::error), 0u);
 }
 
 // The development world built with the game's own templates.

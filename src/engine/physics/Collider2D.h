@@ -96,6 +96,8 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> _fixtures;
   b2Body* _ownBody = nullptr;        // the static body of a collider without Rigidbody2D
   Rigidbody2D* _home = nullptr;      // the Rigidbody2D it is a fixture of
+  const Transform* _group = nullptr;  // the static group whose shared bodies hold it
+  b2Body* _groupBody = nullptr;       // which of them
   ShapeMatrix _toBody;
   TransformWatch _watch;    // tells the world when this transform or one above it changes
   bool _syncDirty = false;  // listed for the world's next sync

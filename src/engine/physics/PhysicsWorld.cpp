@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/StaticBodyGroup2D.h"
 
 namespace engine {
 
@@ -96,6 +97,8 @@ PhysicsWorld::~PhysicsWorld() {
     c->_fixtures.clear();
     c->_ownBody = nullptr;
     c->_home = nullptr;
+    c->_group = nullptr;
+    c->_groupBody = nullptr;
     c->_registered = c->_pending = c->_syncDirty = false;
     c->transform().RemoveWatch(c->_watch, false);
   }
@@ -191,6 +194,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool silent) {
     _world.DestroyBody(c->_ownBody);
     c->_ownBody = nullptr;
   }
+  LeaveGroup(c);
   c->_home = nullptr;
   if (c->_pending) {
     std::erase(_pendingList, c);
@@ -232,21 +236,72 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
 // ---------------------------------------------------------------------------------------------
 // Shapes
 
-Rigidbody2D* PhysicsWorld::FindHome(const Collider2D* c) const {
+Rigidbody2D* PhysicsWorld::FindHome(const Collider2D* c, const Transform** group) const {
+  *group = nullptr;
   for (const Transform* t = &c->transform(); t; t = t->parent())
-    for (auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_body) return rb;
+    for (auto& comp : t->gameObject().components()) {
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_body) {
+        *group = nullptr;
+        return rb;
+      }
+      if (!*group && dynamic_cast<StaticBodyGroup2D*>(comp.get())) *group = t;
+    }
   return nullptr;
 }
 
-ShapeMatrix PhysicsWorld::ComputeToBody(const Collider2D* c, const Rigidbody2D* home) const {
+ShapeMatrix PhysicsWorld::ComputeToBody(const Collider2D* c, const Transform* bodyTransform) const {
   // Built from local values only, so a body moving does not disturb it; only a change between the
   // collider and its body (or of the body's scale) does.
-  const Transform* bodyTransform = home ? &home->transform() : &c->transform();
   ShapeMatrix m;
   for (const Transform* t = &c->transform(); t && t != bodyTransform; t = t->parent()) m = Compose(LocalMatrix(*t), m);
   Vector3 s = bodyTransform->lossyScale();
   return Compose({s.x, 0, 0, s.y, 0, 0}, m);
+}
+
+void PhysicsWorld::PlaceGroupBody(Collider2D* c) {
+  b2Body* body = c->_groupBody;
+  Vector3 p = c->_group->position();
+  float angle = c->_group->rotation() * DEG2RAD;
+  const b2Transform& xf = body->GetTransform();
+  if (xf.p.x == p.x && xf.p.y == p.y && body->GetAngle() == angle) return;
+  body->SetTransform({p.x, p.y}, angle);
+}
+
+void PhysicsWorld::JoinGroup(Collider2D* c, const Transform* group) {
+  if (c->_group == group) {
+    PlaceGroupBody(c);
+    return;
+  }
+  LeaveGroup(c);
+  std::vector<GroupBody>& bodies = _groups[group];
+  auto room = std::find_if(bodies.begin(), bodies.end(), [](const GroupBody& g) { return g.members < GROUP_BODY_FIXTURES; });
+  if (room == bodies.end()) {
+    b2BodyDef def;
+    Vector3 p = group->position();
+    def.position.Set(p.x, p.y);
+    def.angle = group->rotation() * DEG2RAD;
+    bodies.push_back({_world.CreateBody(&def), 0});
+    room = bodies.end() - 1;
+  }
+  ++room->members;
+  c->_group = group;
+  c->_groupBody = room->body;
+  PlaceGroupBody(c);
+}
+
+void PhysicsWorld::LeaveGroup(Collider2D* c) {
+  if (!c->_group) return;
+  auto it = _groups.find(c->_group);
+  b2Body* body = c->_groupBody;
+  c->_group = nullptr;
+  c->_groupBody = nullptr;
+  if (it == _groups.end()) return;
+  std::vector<GroupBody>& bodies = it->second;
+  auto g = std::find_if(bodies.begin(), bodies.end(), [&](const GroupBody& b) { return b.body == body; });
+  if (g == bodies.end() || --g->members > 0) return;
+  _world.DestroyBody(g->body);
+  bodies.erase(g);
+  if (bodies.empty()) _groups.erase(it);
 }
 
 void PhysicsWorld::PlaceOwnBody(Collider2D* c) {
@@ -260,19 +315,27 @@ void PhysicsWorld::PlaceOwnBody(Collider2D* c) {
 
 void PhysicsWorld::Build(Collider2D* c) {
   DestroyFixtures(c);
-  Rigidbody2D* home = FindHome(c);
+  const Transform* group = nullptr;
+  Rigidbody2D* home = FindHome(c, &group);
   c->_home = home;
   ColliderSlot& slot = _colliders[c->_index];
   slot.layer = slot.object->layer();
   slot.version = slot.object->transform().version();
   b2Body* body;
-  if (home) {
+  if (home || group) {
     if (c->_ownBody) {
       _world.DestroyBody(c->_ownBody);
       c->_ownBody = nullptr;
     }
-    body = home->_body;
+    if (home) {
+      LeaveGroup(c);
+      body = home->_body;
+    } else {
+      JoinGroup(c, group);
+      body = c->_groupBody;
+    }
   } else {
+    LeaveGroup(c);
     if (!c->_ownBody) {
       b2BodyDef def;
       Vector3 p = c->transform().position();
@@ -284,7 +347,7 @@ void PhysicsWorld::Build(Collider2D* c) {
     }
     body = c->_ownBody;
   }
-  c->_toBody = ComputeToBody(c, home);
+  c->_toBody = ComputeToBody(c, BodyTransformOf(c));
   _shapeScratch.Clear();
   c->BuildShapes(c->_toBody, _shapeScratch);
 
@@ -387,12 +450,14 @@ void PhysicsWorld::SyncColliders() {
     unsigned long long v = slot.object->transform().version();
     if (v == slot.version) continue;
     slot.version = v;
-    Rigidbody2D* home = FindHome(c);
-    if (home != c->_home || !(ComputeToBody(c, home) == c->_toBody)) {
+    const Transform* group = nullptr;
+    Rigidbody2D* home = FindHome(c, &group);
+    if (home != c->_home || group != c->_group || !(ComputeToBody(c, BodyTransformOf(c)) == c->_toBody)) {
       Build(c);
       continue;
     }
-    if (!home && c->_ownBody) PlaceOwnBody(c);
+    if (c->_ownBody) PlaceOwnBody(c);
+    else if (c->_groupBody) PlaceGroupBody(c);
   }
   _dirty.clear();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -107,9 +108,16 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
 
   void Build(Collider2D* c);
   void DestroyFixtures(Collider2D* c);
-  Rigidbody2D* FindHome(const Collider2D* c) const;
-  ShapeMatrix ComputeToBody(const Collider2D* c, const Rigidbody2D* home) const;
+  // The nearest live Rigidbody2D at or above the collider; without one, the nearest static group.
+  Rigidbody2D* FindHome(const Collider2D* c, const Transform** group) const;
+  ShapeMatrix ComputeToBody(const Collider2D* c, const Transform* bodyTransform) const;
+  const Transform* BodyTransformOf(const Collider2D* c) const {
+    return c->_home ? &c->_home->transform() : c->_group ? c->_group : &c->transform();
+  }
   void PlaceOwnBody(Collider2D* c);
+  void PlaceGroupBody(Collider2D* c);
+  void JoinGroup(Collider2D* c, const Transform* group);
+  void LeaveGroup(Collider2D* c);
   void ApplyDirtyMasses();
   void SyncBodies();
   void SyncColliders();
@@ -171,6 +179,14 @@ class PhysicsWorld : b2ContactListener, b2ContactFilter {
   std::vector<Collider2D*> _dirty;
   std::vector<Transform*> _changedTransforms;
   std::vector<Collider2D*> _pendingList;
+  // A static group's colliders are fixtures of a few bodies at the group, each holding up to
+  // GROUP_BODY_FIXTURES colliders: Box2D finds a fixture it removes by walking its body's list.
+  static constexpr int GROUP_BODY_FIXTURES = 128;
+  struct GroupBody {
+    b2Body* body = nullptr;
+    int members = 0;
+  };
+  std::unordered_map<const Transform*, std::vector<GroupBody>> _groups;
   bool _massDirty = false;
   std::uint32_t _nextColliderId = 1;
   std::uint64_t _stepIndex = 0;

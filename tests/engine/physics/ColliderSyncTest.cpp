@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/StaticBodyGroup2D.h"
 #include "PhysicsTestScene.h"
 
 using namespace engine;
@@ -68,12 +70,14 @@ struct Rig {
   BoxCollider2D* box = nullptr;
   std::vector<BoxCollider2D*> crowd;
 
-  Rig() {
+  // groupAt: 0 none, else the static body group on the grandparent (1), parent (2) or subject (3).
+  explicit Rig(int groupAt) {
     grand = GameObject::Create("Grand");
     parent = GameObject::Create("Parent", &grand->transform());
     parent->transform().SetLocalPosition({10, 0, 0});
     subject = GameObject::Create("Subject", &parent->transform());
     subject->transform().SetLocalPosition({1, 0, 0});
+    if (groupAt) (groupAt == 1 ? grand : groupAt == 2 ? parent : subject)->AddComponent<StaticBodyGroup2D>();
     box = subject->AddComponent<BoxCollider2D>(Vector2{1, 1});
     elsewhere = GameObject::Create("Elsewhere");
     elsewhere->transform().SetPosition({-10, 0, 0});
@@ -88,11 +92,17 @@ struct SyncCase {
   Box expected;     // its box then
 };
 
-class ColliderSyncCases : public EngineTest, public ::testing::WithParamInterface<SyncCase> {};
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<SyncCase, int>>& info) {
+  static const char* const GROUP[] = {"", "_GroupOnGrandparent", "_GroupOnParent", "_GroupOnSelf"};
+  return std::string(std::get<0>(info.param).name) + GROUP[std::get<1>(info.param)];
+}
+
+// Each change with the subject's static body its own, or shared with a group above it or on it.
+class ColliderSyncCases : public EngineTest, public ::testing::WithParamInterface<std::tuple<SyncCase, int>> {};
 
 TEST_P(ColliderSyncCases, ReachesBox2DAtTheNextStep) {
-  const SyncCase& c = GetParam();
-  Rig rig;
+  const SyncCase& c = std::get<0>(GetParam());
+  Rig rig(std::get<1>(GetParam()));
   RunFrames(2, STEP);  // built and synced once
   Box before;
   ASSERT_TRUE(Box2DBounds(rig.box, before));
@@ -123,7 +133,7 @@ TEST_P(ColliderSyncCases, ReachesBox2DAtTheNextStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ColliderSyncCases,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         SyncCase{"OwnMove", [](Rig& r) { r.subject->transform().SetLocalPosition({1, 3, 0}); }, true,
                  {{10.5f, 2.5f}, {11.5f, 3.5f}}},
         SyncCase{"GrandparentMove", [](Rig& r) { r.grand->transform().SetPosition({0, -4, 0}); }, true,
@@ -178,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         SyncCase{"ParentDeactivated", [](Rig& r) { r.parent->SetActive(false); }, false, {}},
         SyncCase{"Destroyed", [](Rig& r) { Destroy(r.subject); }, false, {}},
         SyncCase{"ParentDestroyed", [](Rig& r) { Destroy(r.parent); }, false, {}}),
-    [](const ::testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+                       ::testing::Values(0, 1, 2, 3)),
+    CaseName);
 
 class ColliderSyncTest : public EngineTest {};
 
