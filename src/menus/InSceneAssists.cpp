@@ -32,11 +32,16 @@ constexpr float ROW_STEP = 150;
 constexpr Vector2 ROW_SIZE{860, 110};
 constexpr float FADE_IN_TIME = 0.2f;
 
+constexpr Color TOGGLE_BOX = Color::FromRGB(0xCFC3D6);
+
 Toggle* Switch(Transform* parent, const std::string& term, float y) {
   Toggle* t = DefaultControls::CreateToggle(parent, "", ROW_SIZE);
   t->gameObject().SetName(term);
   t->rectTransform()->SetAnchoredPosition({0, y});
   if (Text* label = t->gameObject().GetComponentInChildren<Text>(true)) ScreenLayout::Localize(label, term);
+  // The settings panel's box, which reads on the pale sky (the default one all but vanishes there).
+  if (Transform* box = t->transform().Find("Background"))
+    if (auto* image = box->gameObject().GetComponent<ui::Image>()) image->SetColor(TOGGLE_BOX);
   return t;
 }
 }  // namespace
