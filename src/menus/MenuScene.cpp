@@ -353,8 +353,9 @@ ScrollWheelTile* CreateTile(RectTransform* strip) {
   button->targetGraphic = face;
   button->transition = Transition::none;
   button->navigation.mode = NavigationMode::none;
-  rt->gameObject().AddComponent<CanvasGroup>();  // the placer fades a tile going under the wheel
+  auto* group = rt->gameObject().AddComponent<CanvasGroup>();
   auto* tile = rt->gameObject().AddComponent<ScrollWheelTile>();
+  tile->canvasGroup = group;
   auto* tileButton = rt->gameObject().AddComponent<ScrollWheelTileButton>();
   tileButton->scrollWheelTile = tile;
   button->onClick += [tileButton] { tileButton->Click(); };

@@ -26,7 +26,10 @@ float Fold(float degrees) {
 }
 }  // namespace
 
-void ScrollWheelSwiper::Awake() { RequireRectTransform(); }
+void ScrollWheelSwiper::Awake() {
+  RequireRectTransform();
+  _velocities.reserve(SPEEDS_KEPT + 1);  // no allocation while dragging
+}
 
 void ScrollWheelSwiper::OnEnable() {
   _tilePress = Subscription(ScrollWheelTile::OnPress, [this](int) { _tilePressed = true; });

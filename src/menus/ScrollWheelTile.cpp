@@ -21,6 +21,7 @@ using namespace engine::ui;
 void ScrollWheelTile::Init(const MenuItemSO* item, RectTransform* echelonParent, ScrollWheelTilePlacer* placer,
                            int placement, float width) {
   _menuItemSO = item;
+  _rect = Ref<RectTransform>(GetComponent<RectTransform>());
   _scrollWheelTilePlacer = Ref<ScrollWheelTilePlacer>(placer);
   _placement = placement;
   if (ui::Image* icon = itemImage.Get()) icon->sprite = item->itemSprite;
@@ -132,12 +133,13 @@ void ScrollWheelTilePlacer::LateUpdate() {
     float a = AngleAt(tile->myTransition());
     float shown = half > 0 ? Mathf::Clamp01((wrapAngle - std::abs(a)) / half) : 1;
     float w = tile->preferredWidth() * shown;
-    auto* rt = tile->GetComponent<RectTransform>();
+    RectTransform* rt = tile->rect();
+    if (!rt) continue;
     rt->SetSizeDelta({w, w});
     float r = a * DEG2RAD;
     rt->SetAnchoredPosition({-wheelRadius * std::sin(r), rimY - wheelRadius * (1 - std::cos(r))});
     tile->transform().SetLocalRotation(a);
-    if (auto* group = tile->GetComponent<CanvasGroup>()) {
+    if (CanvasGroup* group = tile->canvasGroup.Get()) {
       group->alpha = shown;
       group->blocksRaycasts = shown > 0.5f;
     }

@@ -10,6 +10,7 @@
 
 namespace engine::ui {
 class Button;
+class CanvasGroup;
 class Image;
 class RectTransform;
 class Text;
@@ -34,6 +35,10 @@ class ScrollWheelTile : public engine::Behaviour {
   engine::Ref<engine::ui::Image> tileImage, highlightedTileImage, itemImage;
   engine::Ref<engine::ui::Text> itemText;
   engine::Ref<engine::ui::Button> tileButton;
+  // Fades the tile as it goes under the wheel.
+  engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+  // The tile's own rectangle, which the placer sizes and places every frame.
+  engine::ui::RectTransform* rect() const { return _rect.Get(); }
 
   int placement() const { return _placement; }
   Echelon* echelon() const { return _myEchelon.Get(); }
@@ -62,6 +67,7 @@ class ScrollWheelTile : public engine::Behaviour {
   float _transitionVelocity = 0;
   bool _hasTransition = false;
   float _preferredWidth = 0;
+  engine::Ref<engine::ui::RectTransform> _rect;
   engine::Color _clearWhite = engine::Color::white().WithAlpha(0);
   engine::Tween _punch;
 };

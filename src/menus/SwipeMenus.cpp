@@ -18,7 +18,7 @@
 using namespace engine;
 using namespace engine::ui;
 
-void SwipeMenus::Awake() { RequireRectTransform(); }
+void SwipeMenus::Awake() { _rect = engine::Ref<RectTransform>(&RequireRectTransform()); }
 
 void SwipeMenus::OnEnable() {
   _tilePress = Subscription(ScrollWheelTile::OnPress, [this](int placement) { HandleTilePress(placement); });
@@ -33,7 +33,10 @@ void SwipeMenus::OnDisable() {
   _edge.Reset();
 }
 
-RectTransform* SwipeMenus::rt() const { return GetComponent<RectTransform>(); }
+RectTransform* SwipeMenus::rt() const {
+  if (RectTransform* r = _rect.Get()) return r;
+  return GetComponent<RectTransform>();
+}
 
 float SwipeMenus::WorldScale() const {
   Canvas* c = rt()->canvas();

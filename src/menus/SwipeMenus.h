@@ -77,6 +77,7 @@ class SwipeMenus : public engine::ui::UIBehaviour,
   engine::Vector2 _initiatePotentialDragPosition;
   bool _isVerticalSwipe = false;
   bool _heldByWheel = false;
+  engine::Ref<engine::ui::RectTransform> _rect;  // looked up once: the row moves every frame
   engine::Subscription _tilePress, _edge;
 };
 

@@ -95,6 +95,7 @@ TEST_F(ScrollWheelTest, ADragTurnsTheWheelAndThePagesAndItSettlesOnTheNearestTil
     EXPECT_NEAR(turned, std::min(-steps[0] * 20 / PixelsPerTile(), 2 + limit), 0.02f);
     EXPECT_NEAR(pager->transitionPosition(), -wheel->wheelAngle() / placer->angleBetween, 0.02f);
     EXPECT_FALSE(Page(2)->isActive());  // a drag puts the page to sleep
+    if (c.expected == 3) MaybeSaveShot("menu-wheel-turning-540x960");
     Release();
     ASSERT_TRUE(Settle());
     Frames(3);
