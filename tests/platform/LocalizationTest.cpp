@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Typesetter.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/MyLocalizationManager.h"
 #include "support/EngineTest.h"
@@ -138,6 +140,36 @@ TEST(MyLocalizationManagerTest, ProgressIsAWholePercentageWithoutSign) {
   EXPECT_EQ(m.GetParameterValue("LEVEL_NUM"), "1");
   EXPECT_EQ(m.GetParameterValue("level_num"), std::nullopt);
   MyLocalizationManager::currentLevelNum = nullptr;
+}
+
+// French sets "!", "?", ":" and ";" after a space; a plain space there lets the line wrap before
+// the mark and leaves it alone on the next line (the menu's tagline did), so it is a no-break one.
+TEST_F(LocalizationTest, FrenchPunctuationNeverStartsALine) {
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("fr"));
+  int marks = 0;
+  for (const std::string& term : LocalizationManager::GetTermsList()) {
+    std::string text = LocalizationManager::Translate(term);
+    for (size_t i = 1; i < text.size(); ++i) {
+      if (std::string_view("!?:;").find(text[i]) == std::string_view::npos) continue;
+      EXPECT_NE(text[i - 1], ' ') << term << ": " << text;
+      if (i >= 2 && text.compare(i - 2, 2, "\u00a0") == 0) ++marks;
+    }
+  }
+  EXPECT_GT(marks, 20) << "the no-break space is there, not just the plain one gone";
+  // In a box that holds the tagline just without its mark, the mark takes its word along to the
+  // next line, so the widest line is the shorter first one, not the whole text without the mark.
+  std::string tagline = LocalizationManager::Translate("Menu/Tagline");
+  ASSERT_TRUE(tagline.ends_with("\u00a0!"));
+  std::string bare = tagline.substr(0, tagline.size() - std::string("\u00a0!").size());
+  TextStyle style;
+  style.font = "Comfortaa";
+  style.fontSize = 40;
+  Vector2 oneLine = Typesetter::Measure(bare, style);
+  float width = oneLine.x + 1;
+  ASSERT_EQ(Typesetter::Measure(bare, style, width).y, oneLine.y);
+  Vector2 wrapped = Typesetter::Measure(tagline, style, width);
+  EXPECT_GT(wrapped.y, oneLine.y);
+  EXPECT_LT(wrapped.x, oneLine.x - style.fontSize) << "the mark went to the next line alone";
 }
 
 }  // namespace

@@ -503,7 +503,7 @@ TEST_F(GameWiringTest, ChoosingALanguageChangesTheShownTextsAtOnce) {
   EXPECT_FALSE(Shows("Play"));
   ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("fr"));
   EXPECT_TRUE(Shows("Jouer"));
-  EXPECT_TRUE(Shows("Crache, colle et rebondis jusqu'à ton ami !"));
+  EXPECT_TRUE(Shows("Crache, colle et rebondis jusqu'à ton ami\u00a0!"));
 }
 
 // The first start follows the system's language (SDL reads it from LANG); a stored choice wins
