@@ -24,6 +24,7 @@
 #include "app/solver/ShotSolver.h"
 #include "bubble/Bubble.h"
 #include "bubble/ShotManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -335,7 +336,15 @@ void BM_GameLoopFrameInFlight(benchmark::State& state) {
     }
     const long long framesBefore = game.frames;
     const double wallBefore = game.wallSeconds;
-    std::vector<double> frameCpu, inGameStep;
+    std::vector<double> frameCpu, inGameStep, fixedStep;
+    // The game's fixed step: the FixedUpdate pass (the bubble's own movement) and the physics
+    // world's step with its syncs and contacts; subscribed after the world, so it ends after it.
+    bool measuring = false;
+    double fixedStart = 0;
+    engine::Subscription onFixedBegin(engine::Engine::fixedStepBegin, [&] { fixedStart = ThreadCpuSeconds(); });
+    engine::Subscription onFixedEnd(engine::Engine::physicsStep, [&](float) {
+      if (measuring) fixedStep.push_back(ThreadCpuSeconds() - fixedStart);
+    });
     frameCpu.reserve(IN_FLIGHT_FRAMES);
     MotionCensus census;
     for (auto _ : state) {
@@ -344,7 +353,9 @@ void BM_GameLoopFrameInFlight(benchmark::State& state) {
         break;
       }
       census.Look();
+      measuring = true;
       double cpu = game.Frame();
+      measuring = false;
       census.Look();
       frameCpu.push_back(cpu);
       if (game.lastInGameStepMs >= 0) inGameStep.push_back(game.lastInGameStepMs * 1e-3);
@@ -378,6 +389,12 @@ void BM_GameLoopFrameInFlight(benchmark::State& state) {
     state.counters["frameP99Us"] = Percentile(frameCpu, 0.99) * 1e6;
     state.counters["b2StepMedianUs"] = Percentile(bareStep, 0.5) * 1e6;
     state.counters["b2StepP99Us"] = Percentile(bareStep, 0.99) * 1e6;
+    state.counters["fixedStepMedianUs"] = Percentile(fixedStep, 0.5) * 1e6;
+    state.counters["fixedStepP99Us"] = Percentile(fixedStep, 0.99) * 1e6;
+    // Ratios to the bare step, from this one run.
+    state.counters["frameOverStepMedian"] = Percentile(frameCpu, 0.5) / Percentile(bareStep, 0.5);
+    state.counters["frameOverStepP99"] = Percentile(frameCpu, 0.99) / Percentile(bareStep, 0.99);
+    state.counters["fixedOverStepMedian"] = Percentile(fixedStep, 0.5) / Percentile(bareStep, 0.5);
     // Box2D's own timer over the game's steps, whole microseconds only: a cross-check.
     state.counters["inGameB2StepMedianUs"] = Percentile(inGameStep, 0.5) * 1e6;
     state.counters["headlessFps"] = fps;

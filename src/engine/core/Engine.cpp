@@ -58,6 +58,7 @@ void Engine::Frame(float dt) {
     Time::deltaTime = step;
     Time::time = Time::fixedTime;
     Time::timeAsDouble = Time::fixedTimeAsDouble;
+    fixedStepBegin.Raise();
     ForEachLive(HOOK_FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
     physicsStep.Raise(step);
     SequenceScheduler::RunAfterPhysicsStep();

@@ -17,6 +17,7 @@ class Engine {
   static void Reset();
 
   // Subsystems plug in here; the core knows nothing of physics, input or drawing.
+  static inline Event<> fixedStepBegin;      // a fixed step starts, before the FixedUpdate pass
   static inline Event<float> physicsStep;     // advance the world by this many seconds, report contacts
   static inline Event<> beforeUpdate;         // input and pointer notifications
   static inline Event<> afterUpdate;          // right after the Update pass: tweens, animators

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UIKinds.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -84,7 +85,7 @@ bool Canvas::WorldToScreen(Vector2 world, Vector2& screen) const {
 }
 
 void Canvas::DriveRoot() {
-  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
+  if (auto* scaler = FirstOfKind<CanvasScaler>(gameObject(), KIND_SCALER); scaler && scaler->isActiveAndEnabled()) {
     scaleFactor = scaler->ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     referencePixelsPerUnit = scaler->referencePixelsPerUnit;
   }

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine::ui {
 
@@ -12,8 +13,9 @@ void ForEachGroup(const Transform& t, F&& visit) {
     bool stop = false;
     // Over the components themselves: this runs for every selectable every frame.
     for (const auto& c : p->gameObject().components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
-      if (!g || g->isDestroyPending() || !g->isActiveAndEnabled()) continue;
+      if (!(UIKindsOf(c.get()) & KIND_GROUP)) continue;
+      auto* g = static_cast<CanvasGroup*>(c.get());
+      if (g->isDestroyPending() || !g->isActiveAndEnabled()) continue;
       visit(*g);
       stop = stop || g->ignoreParentGroups;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Affine2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine::ui {
 
@@ -29,7 +30,7 @@ void RectTransform::Awake() { Sync(); }
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  return p ? FirstOfKind<RectTransform>(p->gameObject(), KIND_RECT) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }

@@ -10,6 +10,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine::ui {
 
@@ -82,19 +84,21 @@ void Recycle(std::vector<Batch>& batches) {
   batches.clear();
 }
 
-// The walk visits every UI object every frame; it asks each component's type once.
-enum UIKind : std::uint32_t {
-  KIND_KNOWN = 1u << 31,
-  KIND_CANVAS = 1,
-  KIND_GROUP = 2,
-  KIND_MASK = 4,
-  KIND_GRAPHIC = 8,
-  KIND_FITTER = 16,
-  KIND_BEHAVIOUR = 32,
-  KIND_RECT = 64,
-};
+std::uint32_t Kinds(Component* c) { return UIKindsOf(c); }
 
-std::uint32_t Kinds(Component* c) {
+// The component as T when its kind says it is one; T must be the class of that kind.
+template <typename T>
+T* As(Component* c, std::uint32_t kind) {
+  return (Kinds(c) & kind) ? static_cast<T*>(c) : nullptr;
+}
+
+template <typename T>
+T* FirstOf(const GameObject& go, std::uint32_t kind) {
+  return FirstOfKind<T>(go, kind);
+}
+}  // namespace
+
+std::uint32_t UIKindsOf(Component* c) {
   std::uint32_t k = c->uiKinds();
   if (k & KIND_KNOWN) return k;
   k = KIND_KNOWN;
@@ -105,24 +109,10 @@ std::uint32_t Kinds(Component* c) {
   if (dynamic_cast<ContentSizeFitter*>(c)) k |= KIND_FITTER;
   if (dynamic_cast<UIBehaviour*>(c)) k |= KIND_BEHAVIOUR;
   if (dynamic_cast<RectTransform*>(c)) k |= KIND_RECT;
+  if (dynamic_cast<CanvasScaler*>(c)) k |= KIND_SCALER;
   c->SetUiKinds(k);
   return k;
 }
-
-// The component as T when its kind says it is one; T must be the class of that kind.
-template <typename T>
-T* As(Component* c, std::uint32_t kind) {
-  return (Kinds(c) & kind) ? static_cast<T*>(c) : nullptr;
-}
-
-// As GameObject::GetComponent<T>, without the casts.
-template <typename T>
-T* FirstOf(const GameObject& go, std::uint32_t kind) {
-  for (auto& c : go.components())
-    if ((Kinds(c.get()) & kind) && !c->isDestroyPending()) return static_cast<T*>(c.get());
-  return nullptr;
-}
-}  // namespace
 
 // A friend of the UI classes, so it can run their layout and drawing hooks.
 class UIWalker {

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -54,6 +55,46 @@ TEST_F(ControlsTest, ButtonsClickOnlyWhenInteractable) {
   group->interactable = true;
   b->Press();  // clicked from code, as triggers do
   EXPECT_EQ(clicks, 2);
+}
+
+// The UI keeps each component's kind on it; groups, rects and scalers added, destroyed or
+// moved after the first look are still seen as they are now.
+TEST_F(ControlsTest, KeptComponentKindsFollowGroupsRectsAndScalersAddedAndDestroyed) {
+  int clicks = 0;
+  auto* panel = RectTransform::Create("Panel", &canvas->transform());
+  panel->SetSizeDelta({600, 400});
+  Image* img = Box(panel->transform(), {0, 0}, {300, 120}, "Button");
+  auto* b = img->gameObject().AddComponent<Button>();
+  b->onClick += [&clicks] { ++clicks; };
+  Frames(2);
+  EXPECT_TRUE(b->IsInteractable());
+  auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+  group->interactable = false;
+  EXPECT_FALSE(b->IsInteractable());
+  Click({540, 960});
+  EXPECT_EQ(clicks, 0);
+  Destroy(group);
+  Frame();  // gone at the end of the frame
+  panel->gameObject().AddComponent<Image>();  // a new component, perhaps where the group was
+  EXPECT_TRUE(b->IsInteractable());
+  Click({540, 960});
+  EXPECT_EQ(clicks, 1);
+
+  RectTransform& rt = *img->GetComponent<RectTransform>();
+  EXPECT_EQ(rt.parentRect(), panel);
+  rt.transform().SetParent(&canvas->transform(), false);
+  EXPECT_EQ(rt.parentRect(), canvas->GetComponent<RectTransform>());
+
+  // Without its scaler the canvas keeps the factor it is given; a new scaler drives it again.
+  Destroy(canvas->GetComponent<CanvasScaler>());
+  Frame();
+  canvas->scaleFactor = 1.5f;
+  Frame();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor, 1.5f);
+  auto* scaler = canvas->gameObject().AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {540, 960};  // half the window each way
+  Frame();
+  EXPECT_FLOAT_EQ(canvas->scaleFactor, 2);
 }
 
 TEST_F(ControlsTest, ButtonTintsFollowTheStateAndFade) {
