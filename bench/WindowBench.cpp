@@ -64,12 +64,13 @@ void PrintHistogram(const std::vector<double>& ms, double frameMs) {
 }
 
 // The packaged solutions played in a window, every frame drawn as a recording's, for about a
-// minute: the time from one frame's start to the next's. The frames where the tool starts the next
-// level's game afresh (autoplay's own restart, not something a player meets) are left out.
+// minute: the time from one frame's end to the next's. The frames in which the tool starts the next
+// level's game afresh (autoplay's own restart, not something a player meets) are left out; the
+// frames after it, which open that level, are not.
 void BM_WindowFramePacing(benchmark::State& state) {
   if (!HaveWindow(state)) return;
   const int frames = static_cast<int>(state.range(0));
-  std::vector<double> ms, cpuMs;
+  std::vector<double> ms, cpuMs, gameMs, drawMs, presentMs, waitMs;
   std::vector<std::string> scenes;
   for (auto _ : state) {
     bench::TempDataDir dir;
@@ -78,28 +79,35 @@ void BM_WindowFramePacing(benchmark::State& state) {
     o.frames = frames;
     Uint64 last = 0;
     double lastCpu = 0;
-    bool skipNext = true;
     ms.clear();
     cpuMs.clear();
+    gameMs.clear();
+    drawMs.clear();
+    presentMs.clear();
+    waitMs.clear();
     scenes.clear();
     SetWindowFrameObserver([&](const WindowFrame& f) {
       // The loop's thread: its CPU time tells a slow frame from one the machine did not run.
       const double cpu = bench::ThreadCpuSeconds();
-      if (last && !skipNext) {
-        ms.push_back((Seconds(f.start) - Seconds(last)) * 1000.0);
+      if (last && !f.restarted) {
+        ms.push_back((Seconds(f.end) - Seconds(last)) * 1000.0);
         cpuMs.push_back((cpu - lastCpu) * 1000.0);
+        // Its events and game; its drawing; its present; its wait for the next frame.
+        gameMs.push_back((Seconds(f.drawStart) - Seconds(last)) * 1000.0);
+        drawMs.push_back((Seconds(f.presentStart) - Seconds(f.drawStart)) * 1000.0);
+        presentMs.push_back((Seconds(f.presentEnd) - Seconds(f.presentStart)) * 1000.0);
+        waitMs.push_back((Seconds(f.end) - Seconds(f.presentEnd)) * 1000.0);
         SceneBehaviour* c = SceneBehaviour::current();
         scenes.push_back(c ? c->mySceneSO()->buildName : "");
       }
-      last = f.start;
+      last = f.end;
       lastCpu = cpu;
-      skipNext = f.restarted;
     });
     BlueprintHolder::Reset();
     RunApplication(o, "mulloop");
     SetWindowFrameObserver(nullptr);
   }
-  // ms[i] runs from frame i's start to frame i + 1's: the CPU time measured with it is frame i's.
+  // A frame runs from the end of the one before to its own end (the same spacing as its start).
   const double frameMs = 1000.0 / 60.0;
   std::vector<size_t> hitches;
   double worst = 0;
@@ -110,7 +118,8 @@ void BM_WindowFramePacing(benchmark::State& state) {
   PrintHistogram(ms, frameMs);
   std::printf("frames over two display frames: %zu\n", hitches.size());
   for (size_t i : hitches)
-    std::printf("  #%zu %.1f ms (%.1f ms of the loop thread's CPU) in %s\n", i, ms[i], cpuMs[i], scenes[i].c_str());
+    std::printf("  #%zu %.1f ms: game %.1f, drawing %.1f, present %.1f, wait %.1f; the loop thread's CPU %.1f ms; in %s\n",
+                i, ms[i], gameMs[i], drawMs[i], presentMs[i], waitMs[i], cpuMs[i], scenes[i].c_str());
   state.counters["frames"] = static_cast<double>(ms.size());
   state.counters["medianMs"] = bench::Percentile(ms, 0.5);
   state.counters["p99Ms"] = bench::Percentile(ms, 0.99);

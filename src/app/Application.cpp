@@ -372,6 +372,7 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       // A screen that shows the same as the last drawn one is not drawn again (now and then it is).
       const double t = Seconds(now);
       bool drawn = false;
+      const Uint64 drawStart = SDL_GetPerformanceCounter();
       if (pacer.ShouldLook(t)) {
         const bool force = pacer.MustDraw(t);
         if (force) partial.Invalidate();
@@ -382,7 +383,9 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
             static_cast<double>(partial.redrawnPixels()) >= WindowPacer::BUSY_SHARE * screen)
           pacer.Busy(t);
       }
+      const Uint64 presentStart = SDL_GetPerformanceCounter();
       if (drawn) SDL_RenderPresent(renderer);
+      const Uint64 presentEnd = SDL_GetPerformanceCounter();
       if (double wait = pacer.IdleWait(Seconds(SDL_GetPerformanceCounter())); wait > 0) {
         // Left alone: the next frame comes when it is due or at the next event, whichever first.
         SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait * 1000.0))));
@@ -391,7 +394,8 @@ int RunWindowed(const CommandLineOptions& options, RunTools& tools) {
       }
       WaitForTargetFrameRate(now);
       if (g_windowFrameObserver)
-        g_windowFrameObserver({.index = frame, .start = now, .end = SDL_GetPerformanceCounter(), .drawn = drawn,
+        g_windowFrameObserver({.index = frame, .start = now, .drawStart = drawStart, .presentStart = presentStart, .presentEnd = presentEnd,
+                               .end = SDL_GetPerformanceCounter(), .drawn = drawn,
                                .restarted = restarted});
     }
     // The window went from outside: the run ends as from the close button, and the teardown, all

@@ -24,11 +24,12 @@ void SetUpHeadless(int width, int height, float dpi = 0);
 void ShutdownGame();
 
 // One frame of the window's loop, for tools that time it (the window benchmarks): SDL performance
-// counters at its start and at its end (after drawing and waiting), whether it was drawn, and
-// whether autoplay started the next level's game afresh in it.
+// counters at its start, where its drawing starts, around its present and at its end (after
+// waiting for the next frame),
+// whether it was drawn, and whether autoplay started the next level's game afresh in it.
 struct WindowFrame {
   long long index = 0;
-  Uint64 start = 0, end = 0;
+  Uint64 start = 0, drawStart = 0, presentStart = 0, presentEnd = 0, end = 0;
   bool drawn = false;
   bool restarted = false;
 };
