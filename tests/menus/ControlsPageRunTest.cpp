@@ -14,8 +14,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Typesetter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "play/ControlBindings.h"
 #include "support/RunRecording.h"
@@ -118,6 +121,36 @@ TEST(ControlsPageRunTest, TheMouseBindsAKeyRefusesAClashAndResets) {
 }
 
 // Without a pointer: the keys walk to a slot and Return opens it; the pad binds its own slot.
+// Every binding shown on the page fits its slot in every language (the three keys of Shoot and
+// Confirm spilled over their buttons in German and French).
+TEST(ControlsPageRunTest, EveryBindingFitsItsSlotInEveryLanguage) {
+  for (const char* language : {"en", "de", "fr"}) {
+    RunStart start;
+    start.settings = {{"language", language}};
+    RunSession s(start);
+    OpenControls(s);
+    s.Frames(2);
+    int slots = 0;
+    for (int i = 0; i < GAME_ACTION_COUNT; ++i) {
+      std::string name = ControlBindings::ActionName(static_cast<GameAction>(i));
+      for (const std::string& slot : {name + " key", name + " button"}) {
+        GameObject* g = InScene("Controls", slot);
+        ASSERT_NE(g, nullptr) << slot;
+        auto* label = g->GetComponentInChildren<ui::Text>();
+        ASSERT_NE(label, nullptr) << slot;
+        // As drawn: laid out at the screen's pixels per canvas unit.
+        Vector2 box = label->rectTransform()->size();
+        float ppu = label->canvas()->rootCanvas()->scaleFactor;
+        Vector2 used = Typesetter::Measure(label->text(), label->style(), box.x, ppu);
+        EXPECT_LE(used.y, box.y + 0.5f / ppu) << language << " " << slot << ": " << label->text();
+        EXPECT_LE(used.x, box.x + 0.5f / ppu) << language << " " << slot << ": " << label->text();
+        ++slots;
+      }
+    }
+    EXPECT_GT(slots, 10);
+  }
+}
+
 TEST(ControlsPageRunTest, KeysAndThePadBindWithoutAPointer) {
   RunSession s;
   OpenControls(s);

@@ -300,10 +300,16 @@ TextImage Typesetter::Render(const std::string& text, const TextStyle& style, fl
   return result;
 }
 
-Vector2 Typesetter::Measure(const std::string& text, const TextStyle& style, float maxWidth) {
-  if (text.empty()) return {0, 0};
-  Layout L = LayOut(text, style, 1.0f, maxWidth);
-  return {static_cast<float>(L.maxWidth), L.height};
+Vector2 Typesetter::Measure(const std::string& text, const TextStyle& style, float maxWidth, float pixelsPerPoint) {
+  if (text.empty() || !(pixelsPerPoint > 0)) return {0, 0};
+  if (pixelsPerPoint == 1.0f) {
+    Layout L = LayOut(text, style, 1.0f, maxWidth);
+    return {static_cast<float>(L.maxWidth), L.height};
+  }
+  // The box in whole pixels, as the text's picture is made.
+  float width = maxWidth > 0 ? std::round(maxWidth * pixelsPerPoint) : 0;
+  Layout L = LayOut(text, style, pixelsPerPoint, width);
+  return {static_cast<float>(L.maxWidth) / pixelsPerPoint, L.height / pixelsPerPoint};
 }
 
 }  // namespace engine

@@ -26,8 +26,11 @@ class Typesetter {
   // block is aligned on y = 0.
   static TextImage Render(const std::string& text, const TextStyle& style, float pixelsPerPoint, float boxWidth,
                           float boxHeight);
-  // Size in points of the laid-out text, wrapped at maxWidth points when that is > 0.
-  static Vector2 Measure(const std::string& text, const TextStyle& style, float maxWidth = 0);
+  // Size in points of the laid-out text, wrapped at maxWidth points when that is > 0, as laid out
+  // at pixelsPerPoint (glyphs are hinted at their pixel size, so a small text drawn on a small
+  // screen takes a little more or less room than the same text measured at one pixel a point).
+  static Vector2 Measure(const std::string& text, const TextStyle& style, float maxWidth = 0,
+                         float pixelsPerPoint = 1);
 };
 
 }  // namespace engine

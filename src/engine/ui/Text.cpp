@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/Typesetter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -54,13 +55,20 @@ float Text::GrownSize() const {
   return LargestFittingSize(fontSize, full, false);
 }
 
-bool Text::FitsBox(float size, Vector2 box, bool keepWords) const {
-  // A grown text keeps a little room: drawn at the pixel size it is shown at, its line comes out
-  // a little wider than measured here, and a word that fills the line exactly would wrap.
-  if (keepWords) box = box * GROWN_TEXT_ROOM;
+float Text::PixelsPerUnit() const {
+  Canvas* c = canvas();
+  if (c) c = c->rootCanvas();
+  return c && c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
+}
+
+// Measured as drawn, at the pixel size it is shown at: hinted glyphs at a small pixel size take
+// more room than the same text measured large, and a text that only just fitted would wrap once
+// more on screen and spill out of its box.
+bool Text::FitsBox(float size, Vector2 box, bool keepWords, float ppu) const {
   TextStyle at = StyleAt(size);
-  Vector2 m = Typesetter::Measure(_text, at, wrap ? box.x : 0);
-  if (m.x > box.x + 0.5f || m.y > box.y + 0.5f) return false;
+  Vector2 m = Typesetter::Measure(_text, at, wrap ? box.x : 0, ppu);
+  float slack = 0.5f / ppu;
+  if (m.x > box.x + slack || m.y > box.y + slack) return false;
   if (!keepWords || !wrap) return true;
   // The typesetter breaks a word longer than the line; a grown text must not. Words are measured
   // without their rich-text tags (a <size> inside one word is rare enough to ignore).
@@ -79,7 +87,7 @@ bool Text::FitsBox(float size, Vector2 box, bool keepWords) const {
   while (start < plain.size()) {
     size_t end = plain.find_first_of(" \n", start);
     if (end == std::string::npos) end = plain.size();
-    if (end > start && Typesetter::Measure(plain.substr(start, end - start), at, 0).x > box.x + 0.5f) return false;
+    if (end > start && Typesetter::Measure(plain.substr(start, end - start), at, 0, ppu).x > box.x + slack) return false;
     start = end + 1;
   }
   return true;
@@ -89,10 +97,12 @@ float Text::LargestFittingSize(float min, float max, bool wholeSizes) const {
   RectTransform* rt = rectTransform();
   if (!rt || _text.empty()) return max;
   Vector2 box = rt->size();
-  FitCache key{_text, font, box.x, box.y, min, max, lineSpacing, bold, wrap, richText, wholeSizes, 0};
+  float ppu = PixelsPerUnit();
+  FitCache key{_text, font, box.x, box.y, min, max, lineSpacing, ppu, bold, wrap, richText, wholeSizes, 0};
   if (key.text == _fit.text && key.font == _fit.font && key.width == _fit.width && key.height == _fit.height &&
-      key.min == _fit.min && key.max == _fit.max && key.lineSpacing == _fit.lineSpacing && key.bold == _fit.bold &&
-      key.wrap == _fit.wrap && key.richText == _fit.richText && key.wholeSizes == _fit.wholeSizes)
+      key.min == _fit.min && key.max == _fit.max && key.lineSpacing == _fit.lineSpacing &&
+      key.pixelsPerUnit == _fit.pixelsPerUnit && key.bold == _fit.bold && key.wrap == _fit.wrap &&
+      key.richText == _fit.richText && key.wholeSizes == _fit.wholeSizes)
     return _fit.size;
   if (wholeSizes) {
     // Whole sizes, largest that fits; the smallest when nothing does.
@@ -101,7 +111,7 @@ float Text::LargestFittingSize(float min, float max, bool wholeSizes) const {
     int best = lo;
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
-      if (FitsBox(static_cast<float>(mid), box, sizeScale > 1)) {
+      if (FitsBox(static_cast<float>(mid), box, sizeScale > 1, ppu)) {
         best = mid;
         lo = mid + 1;
       } else {
@@ -109,14 +119,14 @@ float Text::LargestFittingSize(float min, float max, bool wholeSizes) const {
       }
     }
     key.size = static_cast<float>(best);
-  } else if (FitsBox(max, box, true)) {
+  } else if (FitsBox(max, box, true, ppu)) {
     key.size = max;
   } else {
     // Tenths of a unit between the text's own size (always allowed) and its whole growth.
     int lo = 0, hi = static_cast<int>(std::floor((max - min) * 10)), best = 0;
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
-      if (FitsBox(min + mid / 10.0f, box, true)) {
+      if (FitsBox(min + mid / 10.0f, box, true, ppu)) {
         best = mid;
         lo = mid + 1;
       } else {

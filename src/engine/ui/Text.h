@@ -59,13 +59,14 @@ class Text : public Graphic, public ILayoutElement {
   // The largest size in [min, max] at which the text fits its rectangle (whole sizes for best fit,
   // which asks for them; else to a tenth of a unit), kept until the text or the box changes.
   float LargestFittingSize(float min, float max, bool wholeSizes) const;
-  bool FitsBox(float size, Vector2 box, bool keepWords) const;
-  static constexpr float GROWN_TEXT_ROOM = 0.96f;
+  bool FitsBox(float size, Vector2 box, bool keepWords, float pixelsPerUnit) const;
+  // Screen pixels per canvas unit where the text is shown (1 without a canvas).
+  float PixelsPerUnit() const;
 
   std::string _text;
   struct FitCache {
     std::string text, font;
-    float width = -1, height = -1, min = 0, max = 0, lineSpacing = 0;
+    float width = -1, height = -1, min = 0, max = 0, lineSpacing = 0, pixelsPerUnit = 0;
     bool bold = false, wrap = false, richText = false, wholeSizes = false;
     float size = 0;
   };

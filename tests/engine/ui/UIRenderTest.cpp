@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProceduralSprites.h"
+#include "engine/render/Typesetter.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -248,10 +249,11 @@ TEST_F(UIRenderTest, LargerTextGrowsWithinItsBox) {
     float size = text->currentFontSize();
     EXPECT_GE(size, c.atLeast) << c.text << " at " << c.scale;
     EXPECT_LE(size, c.atMost) << c.text << " at " << c.scale;
-    if (c.atMost > 36 && c.box.x > 100) {
-      Vector2 m = text->Measure(c.box.x);
-      EXPECT_LE(m.x, c.box.x + 0.5f) << c.text;
-      EXPECT_LE(m.y, c.box.y + 0.5f) << c.text;
+    if (c.atMost > 36 && c.box.x > 100) {  // as drawn, at the screen's pixels per canvas unit
+      float ppu = canvas->scaleFactor;
+      Vector2 m = Typesetter::Measure(c.text, text->style(), c.box.x, ppu);
+      EXPECT_LE(m.x, c.box.x + 0.5f / ppu) << c.text;
+      EXPECT_LE(m.y, c.box.y + 0.5f / ppu) << c.text;
     }
     // A layout sizing the text is asked for its whole growth, whatever box it has now.
     float preferred = text->GetPreferredWidth();
