@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <zlib.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -113,12 +116,57 @@ SDL_Surface* Image::WrapAsSurface() {
   return SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
+// Written here rather than through SDL_image, whose encoder tries every row filter at zlib's
+// default level: screenshots are written far more often than read. Rows filtered "up" (each byte
+// less the one above) and deflated at zlib's fastest level: somewhat larger files, a fraction of
+// the time.
 bool Image::SavePNG(const std::string& path) const {
   if (empty()) return false;
-  SDL_Surface* s = const_cast<Image*>(this)->WrapAsSurface();
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
+  const size_t stride = static_cast<size_t>(_width) * 4;
+  std::vector<std::uint8_t> filtered((stride + 1) * static_cast<size_t>(_height));
+  for (size_t y = 0; y < static_cast<size_t>(_height); ++y) {
+    std::uint8_t* out = filtered.data() + y * (stride + 1);
+    const std::uint8_t* row = _pixels.data() + y * stride;
+    out[0] = 2;  // up: each byte less the one above
+    if (y == 0) {
+      std::memcpy(out + 1, row, stride);
+    } else {
+      const std::uint8_t* above = row - stride;
+      for (size_t i = 0; i < stride; ++i) out[1 + i] = static_cast<std::uint8_t>(row[i] - above[i]);
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_SPEED) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+
+  std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto put32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  auto chunk = [&](const char* type, const std::uint8_t* data, size_t size) {
+    put32(static_cast<std::uint32_t>(size));
+    const size_t start = file.size();
+    file.insert(file.end(), type, type + 4);
+    if (size > 0) file.insert(file.end(), data, data + size);
+    put32(static_cast<std::uint32_t>(crc32(0, file.data() + start, static_cast<uInt>(file.size() - start))));
+  };
+  std::uint8_t header[13] = {};
+  for (int k = 0; k < 4; ++k) {
+    header[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(_width) >> (24 - 8 * k));
+    header[4 + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(_height) >> (24 - 8 * k));
+  }
+  header[8] = 8;  // bits a channel
+  header[9] = 6;  // RGBA; compression, filter method and interlace stay 0
+  chunk("IHDR", header, sizeof header);
+  chunk("IDAT", packed.data(), packed.size());
+  chunk("IEND", nullptr, 0);
+
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  ok = std::fclose(f) == 0 && ok;
   return ok;
 }
 
