@@ -35,6 +35,7 @@
 #include "level/WorldPalette.h"
 #include "characters/MullooperController.h"
 #include "menus/MenuArt.h"
+#include "menus/Selector.h"
 #include "platform/DeveloperMode.h"
 #include "play/BubbleSpawnController.h"
 #include "play/CurrentLevel.h"
@@ -499,6 +500,7 @@ void EditorScene::Build(Scene&) {
   ScreenLayout::Localize(offerText, "Editor/RestoreOffer");
   Button* restore = TextButton(offer->rectTransform(), "RestoreYes", "Editor/Restore", {380, 120}, {50, -270});
   Button* discard = TextButton(offer->rectTransform(), "RestoreNo", "Editor/Discard", {380, 120}, {470, -270});
+  Selector::Create(offer->rectTransform());
   offer->gameObject().SetActive(false);
 
   // The question before unsaved work is left, over everything: a dimmed screen that catches the
@@ -520,6 +522,8 @@ void EditorScene::Build(Scene&) {
   leaveYes->navigation.selectOnRight = leaveNo;
   leaveNo->navigation.mode = NavigationMode::explicitLinks;
   leaveNo->navigation.selectOnLeft = leaveYes;
+  // Keys and pads see which answer is chosen; the frame lives and goes with the question.
+  Selector::Create(ask);
   ask->gameObject().SetActive(false);
 
   GameObject* controllerObject = GameObject::Create("Builder", nullptr, false);

@@ -21,11 +21,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Blueprint.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelSection.h"
 #include "level/TileData.h"
+#include "menus/Selector.h"
 #include "play/CurrentLevel.h"
 #include "play/ProgressLoaderSaver.h"
 #include "scenes/CameraManager.h"
@@ -268,6 +270,38 @@ TEST_F(EditorRunTest, LeavingWithNothingUnsavedDoesNotAsk) {
   ASSERT_TRUE(s.Click("Back", "Builder"));
   EXPECT_FALSE(InSceneBuilder::instance && InSceneBuilder::instance->isAskingToLeave());
   ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+  s.Finish();
+}
+
+// The question before leaving shows a key or pad player which answer is chosen, and the frame
+// follows the arrows from one answer to the other.
+TEST_F(EditorRunTest, TheLeaveQuestionFramesTheChosenAnswer) {
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_NO_FATAL_FAILURE(OpenEditor(s));
+  ASSERT_NO_FATAL_FAILURE(Place(s, "regular", {0, 0}));
+  s.Key(SDLK_ESCAPE);
+  s.Frames(3);
+  ASSERT_TRUE(InSceneBuilder::instance->isAskingToLeave());
+  GameObject* frame = InEditor("Selector");
+  ASSERT_NE(frame, nullptr);
+  auto* selector = frame->GetComponent<Selector>();
+  ASSERT_NE(selector, nullptr);
+  for (const char* answer : {"LeaveNo", "LeaveYes"}) {
+    SCOPED_TRACE(answer);
+    if (std::string(answer) == "LeaveYes") s.Key(SDLK_LEFT);
+    s.Frames(60);  // the frame glides there
+    ASSERT_EQ(ui::EventSystem::current()->currentSelectedGameObject(), InEditor(answer));
+    EXPECT_GT(selector->image->color().a, 0.5f);
+    Rect around = frame->GetComponent<ui::RectTransform>()->screenRect();
+    Rect button = InEditor(answer)->GetComponent<ui::RectTransform>()->screenRect();
+    EXPECT_LT(around.x, button.x);
+    EXPECT_GT(around.x + around.width, button.x + button.width);
+    EXPECT_LT(around.y, button.y);
+    EXPECT_GT(around.y + around.height, button.y + button.height);
+  }
+  MaybeSaveShot("editor-leave-focus");
   s.Finish();
 }
 
