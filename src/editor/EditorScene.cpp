@@ -500,6 +500,11 @@ void EditorScene::Build(Scene&) {
   ScreenLayout::Localize(offerText, "Editor/RestoreOffer");
   Button* restore = TextButton(offer->rectTransform(), "RestoreYes", "Editor/Restore", {380, 120}, {50, -270});
   Button* discard = TextButton(offer->rectTransform(), "RestoreNo", "Editor/Discard", {380, 120}, {470, -270});
+  // Keys and pads answer it too: the two answers lead to each other and nowhere else.
+  restore->navigation.mode = NavigationMode::explicitLinks;
+  restore->navigation.selectOnRight = discard;
+  discard->navigation.mode = NavigationMode::explicitLinks;
+  discard->navigation.selectOnLeft = restore;
   Selector::Create(offer->rectTransform());
   offer->gameObject().SetActive(false);
 

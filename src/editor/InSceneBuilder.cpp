@@ -304,6 +304,11 @@ Sequence InSceneBuilder::ShowCr() {
   if (GameObject* p = restorePanel.Get()) {
     std::optional<LevelInfo> recovered = LevelEditor::RecoveryLevel();
     p->SetActive(recovered && *recovered == CurrentLevel::levelInfo());
+    // Offered, the work is restored by Return or the pad's A too: the focus starts on Restore.
+    if (p->activeSelf())
+      if (ui::EventSystem* es = ui::EventSystem::current())
+        if (ui::Button* restore = p->GetComponentInChildren<ui::Button>())
+          es->SetSelectedGameObject(&restore->gameObject());
   }
   if (GameObject* p = leavePanel.Get()) p->SetActive(false);
   co_await NextFrame{};

@@ -437,6 +437,46 @@ TEST_F(LevelEditorTest, UnsavedWorkIsOfferedBackAfterAnUncleanEnd) {
   EXPECT_EQ(Json(), edited);
 }
 
+// The offer answers keys too: Return restores (the focus starts there), Right then Return
+// discards; the frame shows which answer is chosen.
+TEST_F(LevelEditorTest, TheRestoreOfferIsAnsweredByKeys) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;
+    bool restored;
+  };
+  const Case cases[] = {{"return", {KeyCode::returnKey}, true}, {"right, return", {KeyCode::rightArrow, KeyCode::returnKey}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    const std::string packaged = Json();
+    Editor().SetBlockType(BlockType::deadly);
+    Editor().ApplyAt(FreeCell(0));
+    const std::string edited = Json();
+    ASSERT_TRUE(Editor().WriteRecovery());
+    std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
+    _game.reset();
+    BlueprintHolder::Reset();
+    CurrentLevel::Reset();
+    GameDriver::editorLevel = LEVEL;
+    _game = std::make_unique<GameDriver>();
+    ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
+    ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+    ASSERT_TRUE(InSceneBuilder::instance->restorePanel->activeSelf());
+    for (KeyCode k : c.keys) {
+      _game->Key(k);
+      _game->Frame();
+    }
+    EXPECT_FALSE(InSceneBuilder::instance->restorePanel->activeSelf());
+    EXPECT_TRUE(InSceneBuilder::instance->OwnsInput());
+    EXPECT_EQ(Json(), c.restored ? edited : packaged);
+    _game.reset();
+    LevelEditor::DiscardRecovery();
+    BlueprintHolder::Reset();
+    CurrentLevel::Reset();
+  }
+}
+
 // A run killed at any moment of writing its recovery copy leaves the old copy or the new one.
 TEST_F(LevelEditorTest, AKillDuringAutosaveNeverTearsTheRecoveryFile) {
   Open();
