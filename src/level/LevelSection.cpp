@@ -44,12 +44,23 @@ engine::Sequence LevelSection::GenerateSectionCo() {
     Spawn(tiles[i], false);
     if (i % rate == 0) co_await engine::NextFrame{};
   }
-  co_await engine::NextFrame{};
-  ForEachBlock([](SBlock& b) { b.MarkReady(); });
-  co_await engine::NextFrame{};
-  ForEachBlock([](SBlock& b) { b.MarkReadyLate(); });
-  co_await engine::NextFrame{};
-  RealignSection();
+  // Ready, ready late, then the three realignment passes, a frame apart; each pass tells every
+  // block before the next begins. A very large section tells PASS_BLOCKS_PER_FRAME blocks a frame,
+  // so that no single frame stalls; the packaged levels are far below that.
+  using Mark = void (SBlock::*)();
+  static const std::vector<std::vector<Mark>> FRAMES = {
+      {&SBlock::MarkReady}, {&SBlock::MarkReadyLate}, {&SBlock::MarkRealignEarly, &SBlock::MarkRealign, &SBlock::MarkRealignLate}};
+  for (const std::vector<Mark>& passes : FRAMES) {
+    co_await engine::NextFrame{};
+    for (Mark mark : passes) {
+      // A copy: handlers may add or remove blocks.
+      std::vector<engine::Ref<SBlock>> blocks = _spawnedObjects;
+      for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0 && i % PASS_BLOCKS_PER_FRAME == 0) co_await engine::NextFrame{};
+        if (SBlock* block = blocks[i].Get(); block && !block->isDestroyPending()) (block->*mark)();
+      }
+    }
+  }
   co_await engine::NextFrame{};
   if (DEBUG) engine::Log("Section loaded: " + gameObject().name(), this);
   OnSectionLoaded.Raise();

@@ -27,6 +27,8 @@ class LevelSection : public engine::Behaviour {
   // Template values.
   int spawnRate = 1;    // blocks spawned per frame while building (the first frame spawns one)
   int despawnRate = 1;  // blocks returned per frame while removing
+  // Blocks told per frame in each of the ready and realignment passes of a build.
+  static constexpr size_t PASS_BLOCKS_PER_FRAME = 1000;
   const BlockPrefabDictionary* prefabDictionary = nullptr;
   engine::Ref<engine::GameObject> debugText;  // hidden when the section is initialised
 

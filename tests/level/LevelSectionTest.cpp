@@ -89,6 +89,38 @@ TEST_F(SectionTest, BlocksMeetTheirEventsInOrderAndEachPassCoversEveryBlockFirst
   EXPECT_FALSE(section->debugText->activeSelf());
 }
 
+// A section larger than a frame's share of blocks tells each pass over several frames, at most
+// that many blocks a frame, and still every block of one pass before any of the next.
+TEST_F(SectionTest, ALargeSectionSpreadsEachPassOverFrames) {
+  const int tiles = 2 * static_cast<int>(LevelSection::PASS_BLOCKS_PER_FRAME) + 500;
+  auto sectionPrefab = SectionPrefab(tiles);
+  SectionGenerator* generator = MakeSectionGenerator(*sectionPrefab);
+  std::vector<std::shared_ptr<TileData>> cells;
+  for (int i = 0; i < tiles; ++i) cells.push_back(Tile(BlockType::regular, i % 100 + 0.5f, i / 100 + 0.5f));
+  BuildAndLoad(*generator, Tiles(cells));
+  const std::vector<std::string> passes = {"Ready", "ReadyLate", "RealignEarly", "Realign", "RealignLate"};
+  std::int64_t lastFrameOfPrevious = -1;
+  for (const std::string& pass : passes) {
+    SCOPED_TRACE(pass);
+    std::vector<BlockEventRecord> told = EventsNamed(pass);
+    ASSERT_EQ(told.size(), static_cast<size_t>(tiles));
+    std::map<std::int64_t, size_t> perFrame;
+    for (const BlockEventRecord& e : told) ++perFrame[e.frame];
+    EXPECT_EQ(perFrame.size(), 3u);
+    for (const auto& [frame, n] : perFrame) EXPECT_LE(n, LevelSection::PASS_BLOCKS_PER_FRAME);
+    EXPECT_GE(perFrame.begin()->first, lastFrameOfPrevious) << "begins once the pass before has told every block";
+    lastFrameOfPrevious = perFrame.rbegin()->first;
+  }
+  // Everything of one pass comes before anything of the next.
+  size_t seen = 0;
+  for (const BlockEventRecord& e : events) {
+    auto at = std::find(passes.begin(), passes.end(), e.event);
+    if (at == passes.end()) continue;
+    EXPECT_EQ(static_cast<size_t>(at - passes.begin()), seen / tiles) << e.event;
+    ++seen;
+  }
+}
+
 TEST_F(SectionTest, AKindWithoutATemplateIsSkipped) {
   auto sectionPrefab = SectionPrefab(16);
   SectionGenerator* generator = MakeSectionGenerator(*sectionPrefab);
