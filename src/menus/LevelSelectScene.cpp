@@ -428,6 +428,10 @@ void LevelSelectScene::Build(Scene&) {
   auto* hintCanvas = hint->gameObject().AddComponent<Canvas>();
   Text* hintText = MenuWidgets::Term(&hint->transform(), "LevelSelect/PointerHint", 32, DefaultControls::MUTED_INK, true);
   hintText->rectTransform()->Stretch();
+  // One line under the title in every language: a longer translation shrinks rather than wraps.
+  hintText->bestFit = true;
+  hintText->minFontSize = 20;
+  hintText->maxFontSize = 32;
   hint->gameObject().AddComponent<HideInControllerMode>()->canvas = hintCanvas;
   auto* hintTerm = hint->gameObject().AddComponent<LevelSelectHint>();
   hintTerm->text = hintText->GetComponent<LocalizedText>();

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "MenuTestSupport.h"
+#include "engine/render/Typesetter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectMask2D.h"
@@ -19,6 +21,7 @@
 #include "menus/VerticalScrollable.h"
 #include "menus/WorldButtonSpawner.h"
 #include "platform/DeveloperMode.h"
+#include "platform/LocalizationManager.h"
 
 using namespace engine;
 
@@ -56,6 +59,38 @@ class LevelSelectScreensTest : public MenuTest, public testing::WithParamInterfa
     return c && c->enabled();
   }
 };
+
+// The pointer hint under the title keeps to its one line in every language, as drawn (the French
+// one wrapped onto the title).
+class LevelSelectHintTest : public MenuTest, public testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override {
+    LocalizationManager::SetCurrentLanguage("en");
+    MenuTest::TearDown();
+  }
+};
+
+TEST_P(LevelSelectHintTest, TheHintKeepsToItsLine) {
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguage(GetParam()));
+  SetScreen(540, 960);
+  CompleteLevelsBefore(3);
+  StartGame();
+  ASSERT_TRUE(SettleIn("Menu"));
+  ASSERT_TRUE(Click("Menu", "Play"));
+  ASSERT_TRUE(SettleIn("LevelSelect"));
+  GameObject* hint = FindIn("LevelSelect", "PointerHint");
+  ASSERT_NE(hint, nullptr);
+  auto* text = hint->GetComponentInChildren<ui::Text>();
+  ASSERT_NE(text, nullptr);
+  Vector2 box = text->rectTransform()->size();
+  float ppu = text->canvas()->rootCanvas()->scaleFactor;
+  Vector2 used = Typesetter::Measure(text->text(), text->style(), box.x, ppu);
+  EXPECT_LE(used.y, box.y + 0.5f / ppu) << text->text();
+  EXPECT_LE(used.x, box.x + 0.5f / ppu) << text->text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LevelSelectHintTest, testing::Values("en", "de", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_P(LevelSelectScreensTest, NothingIsCutOffAndThePanelShowsOneState) {
   const ScreenCase& c = GetParam();
