@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "comics/ComicLoader.h"
+#include "comics/InSceneComic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -13,11 +14,14 @@
 #include "engine/input/InputMap.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/WideScreenToggle.h"
 #include "level/Prefab.h"
 #include "level/Prewarmer.h"
 #include "level/SimplePool.h"
 #include "platform/Audio.h"
+#include "scenes/SceneBehaviour.h"
+#include "scenes/TransitionCanvas.h"
 
 using namespace engine;
 
@@ -166,6 +170,14 @@ void Book::UpdatePageTurn() {
     }
   }
 
+  // Confirm (Return, Space, the pad's A) reads on, unless a selected button of the comic (Skip)
+  // takes it.
+  if (_player && _player->GetButtonDown("Confirm") && _state != State::inactive && !OnLastPage() && !_isPageGrabbed &&
+      ConfirmIsMine()) {
+    FlipToNextPage();
+    return;
+  }
+
   float a = _player ? _player->GetAxisRaw("PageTurn") : 0;
   if (_invertControls) a = -a;
   const bool canStick = Time::unscaledTime - _lastPageTurnTime > STICK_REPEAT && _state != State::inactive && !OnLastPage();
@@ -174,6 +186,21 @@ void Book::UpdatePageTurn() {
     return;
   }
   if (a < -STICK_THRESHOLD && canStick) FlipToPreviousPage();
+}
+
+bool Book::ConfirmIsMine() const {
+  // In the comic scene only while it is the one on top, uncovered and not leaving.
+  if (InSceneComic* comic = InSceneComic::instance) {
+    if (comic->book.Get() != this || comic->isExiting()) return false;
+    SceneBehaviour* current = SceneBehaviour::current();
+    if (!current || current->inScene() != comic) return false;
+    if (TransitionCanvas::instance && TransitionCanvas::instance->isActive()) return false;
+  }
+  if (ui::EventSystem* events = ui::EventSystem::current())
+    if (GameObject* selected = events->currentSelectedGameObject();
+        selected && selected->activeInHierarchy() && selected->scene() == gameObject().scene())
+      return false;
+  return true;
 }
 
 void Book::Release(float d) {

@@ -15,7 +15,7 @@ class InputPlayer;
 class Prefab;
 
 // Turns the pages of the current strip: by dragging sideways (or a quick fling), by the arrow keys
-// and the stick. The pages are its children: the frames in order, then the closing page.
+// and the stick, and on by the confirm action. The pages are its children: the frames in order, then the closing page.
 class Book : public engine::Behaviour {
  public:
   using State = BookState;
@@ -69,6 +69,7 @@ class Book : public engine::Behaviour {
   void Release(float d);
   void SwitchPage();
   void PlayHint();
+  bool ConfirmIsMine() const;
   Page* CurrentPage() const;
   bool OnLastPage() const { return _pageNumberInt >= _numberOfPages - 1; }
 

@@ -1,6 +1,8 @@
 #include "tutorials/JumpTutorial.h"
 
+#include "bubble/Bubble.h"
 #include "bubble/ShotManager.h"
+#include "tutorials/TutorialManager.h"
 
 void JumpTutorial::StartTutorial() {
   StartSequence(FirstTwoMessagesCr());
@@ -15,9 +17,21 @@ engine::Sequence JumpTutorial::FirstTwoMessagesCr() {
 
 void JumpTutorial::OnEnable() {
   _onStartSwipe = engine::Subscription(ShotManager::OnStartSwipe, [this] { HandleStartSwipe(); });
+  _onStartShot = engine::Subscription(Bubble::OnStartShot, [this](engine::Vector2) { HandleStartShot(); });
 }
 
-void JumpTutorial::OnDisable() { _onStartSwipe.Reset(); }
+void JumpTutorial::OnDisable() {
+  _onStartSwipe.Reset();
+  _onStartShot.Reset();
+}
+
+// "Let go to shoot" has nothing more to say once the bubble is off; an aim let go without a shot
+// leaves it up.
+void JumpTutorial::HandleStartShot() {
+  if (!_isDone || _isClosed) return;
+  _isClosed = true;
+  if (tutorialManager) tutorialManager->CloseMessages();
+}
 
 void JumpTutorial::HandleStartSwipe() {
   if (_isDone || !_isStarted || !_didFirstMessage) return;

@@ -5,7 +5,7 @@
 #include "tutorials/TutorialMessageSO.h"
 
 // Teaches the shot: the first message a while after the level starts, the second at the first
-// swipe after the first message is up.
+// swipe after the first message is up; the second closes once that swipe has launched the bubble.
 class JumpTutorial : public LevelTutorial {
  public:
   TutorialMessageSO message1, message2;
@@ -20,8 +20,10 @@ class JumpTutorial : public LevelTutorial {
  private:
   engine::Sequence FirstTwoMessagesCr();
   void HandleStartSwipe();
+  void HandleStartShot();
   bool _didFirstMessage = false;
   bool _isDone = false;
   bool _isStarted = false;
-  engine::Subscription _onStartSwipe;
+  bool _isClosed = false;
+  engine::Subscription _onStartSwipe, _onStartShot;
 };

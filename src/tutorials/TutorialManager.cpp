@@ -71,9 +71,7 @@ void TutorialManager::EndTutorial() {
   LevelTutorial* tutorial = _currentLevelTutorial.Get();
   if (!tutorial) return;
   StopAllSequences();
-  for (Ref<TutorialMessage>& m : _messages)
-    if (TutorialMessage* message = m.Get()) message->Close();
-  _messages.clear();
+  CloseMessages();
   tutorial->EndTutorial();
   _currentLevelTutorial = Ref<LevelTutorial>();
 }
@@ -81,15 +79,19 @@ void TutorialManager::EndTutorial() {
 void TutorialManager::SendMessage(const TutorialMessageSO& message) {
   if (!messagePrefab) return;
   // One lesson at a time: the next message takes the place of the one before.
-  for (Ref<TutorialMessage>& m : _messages)
-    if (TutorialMessage* open = m.Get()) open->Close();
-  _messages.clear();
+  CloseMessages();
   engine::GameObject* object = messagePrefab->Instantiate(messageParent ? &messageParent->transform() : &transform());
   object->SetActive(true);
   TutorialMessage* m = object->GetComponent<TutorialMessage>();
   if (!m) return;
   m->Initialize(message);
   _messages.emplace_back(m);
+}
+
+void TutorialManager::CloseMessages() {
+  for (Ref<TutorialMessage>& m : _messages)
+    if (TutorialMessage* open = m.Get()) open->Close();
+  _messages.clear();
 }
 
 std::vector<TutorialMessage*> TutorialManager::messages() const {

@@ -44,6 +44,8 @@ class TutorialManager : public engine::Behaviour {
   void EndTutorial();
   // Closes the message showing, if any, and shows this one.
   void SendMessage(const TutorialMessageSO& message);
+  // Closes the open messages (a lesson learnt).
+  void CloseMessages();
 
   LevelTutorial* currentLevelTutorial() const { return _currentLevelTutorial.Get(); }
   std::vector<TutorialMessage*> messages() const;

@@ -30,14 +30,19 @@ namespace {
 constexpr Color BOX = Color::FromRGB(0xFFF8F0, 0.94f);
 constexpr Color BOX_EDGE = Color::FromRGB(0xFF7A59);
 constexpr float EDGE = 6;
+// The first two levels' lessons lie along the level's top or bottom wall (11 cells wide).
+constexpr Vector2 BAND_SIZE{10.2f, 1.8f};
+constexpr Vector2 TOP_BAND_CORNER{0.4f, 14.1f};
+constexpr Vector2 BOTTOM_BAND_CORNER{0.4f, 0.1f};
 
 const Prefab& JumpPrefab() {
   static const Prefab p("JumpTutorial", [](GameObject& root) {
     auto* t = root.AddComponent<JumpTutorial>();
     t->levelInfo = {1, 0};
     t->message1Time = TutorialTemplates::JUMP_MESSAGE1_TIME;
-    t->message1 = {"Tutorial/JumpAim", {1.2f, 8.1f}, {8.6f, 2.8f}};
-    t->message2 = {"Tutorial/JumpRelease", {2.1f, 6.1f}, {7.7f, 1.8f}};
+    // Over the top wall, clear of the room where the player aims and the bubble flies.
+    t->message1 = {"Tutorial/JumpAim", TOP_BAND_CORNER, BAND_SIZE, "Tutorial/JumpAimKeys", "Tutorial/JumpAimPad"};
+    t->message2 = {"Tutorial/JumpRelease", TOP_BAND_CORNER, BAND_SIZE, "Tutorial/JumpShoot", "Tutorial/JumpShoot"};
   });
   return p;
 }
@@ -46,8 +51,9 @@ const Prefab& WalljumpPrefab() {
   static const Prefab p("WalljumpTutorial", [](GameObject& root) {
     auto* t = root.AddComponent<WalljumpTutorial>();
     t->levelInfo = {1, 1};
-    t->message1 = {"Tutorial/WallStick", {1.2f, 11.1f}, {8.6f, 1.8f}};
-    t->message2 = {"Tutorial/WallJump", {6.05f, 5.1f}, {3.85f, 2.8f}};
+    // Over the double floor: the shot and the slide down the right wall stay in view.
+    t->message1 = {"Tutorial/WallStick", BOTTOM_BAND_CORNER, BAND_SIZE};
+    t->message2 = {"Tutorial/WallJump", BOTTOM_BAND_CORNER, BAND_SIZE};
   });
   return p;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Prefab.h"
+#include "scenes/SceneHooks.h"
 #include "scenes/ScreenLayout.h"
 #include "support/EngineTest.h"
 #include "support/PathsGuard.h"
@@ -174,13 +176,19 @@ TEST_F(TutorialTest, TimedMessagesFollowTheirTimetableInGameTime) {
   EXPECT_EQ(_manager->transform().Find("Timed"), nullptr);
 }
 
-// The box covers its rectangle of the level however big the screen is and wherever the camera is.
+// The box covers its rectangle of the level however big the screen is and wherever the camera is;
+// where that rectangle leaves the screen, the box comes back onto it whole.
 TEST_F(TutorialTest, AMessageBoxCoversItsLevelRectangleOnEveryScreen) {
   Start({{{3, 3}, &TimedFixture()}});
   const struct {
     int width, height;
     Vector2 camera;
-  } screens[] = {{540, 960, {5.5f, 8}}, {1920, 1080, {5.5f, 8}}, {1080, 2400, {4, 11}}, {800, 600, {6, 5}}};
+    bool onScreen;  // the rectangle lies on the screen
+  } screens[] = {{540, 960, {5.5f, 8}, true},
+                 {1920, 1080, {5.5f, 8}, true},
+                 {1080, 2400, {4, 11}, true},
+                 {800, 600, {6, 5}, false},    // above the top edge
+                 {540, 960, {5.5f, 22}, false}};  // below the bottom edge
   for (const auto& s : screens) {
     Screen::SetSize(s.width, s.height);
     _cam->transform().SetLocalPosition({s.camera.x, s.camera.y, -10});
@@ -191,12 +199,42 @@ TEST_F(TutorialTest, AMessageBoxCoversItsLevelRectangleOnEveryScreen) {
     RunFrames(30);  // the pop-in has settled
     Vector3 lo = _cam->WorldToScreenPoint({FIRST.cornerMin.x, FIRST.cornerMin.y, 0});
     Vector3 hi = _cam->WorldToScreenPoint({FIRST.cornerMin.x + FIRST.size.x, FIRST.cornerMin.y + FIRST.size.y, 0});
+    const float height = hi.y - lo.y;
+    const bool inside = lo.y >= 0 && hi.y <= static_cast<float>(s.height);
+    EXPECT_EQ(inside, s.onScreen) << s.width << "x" << s.height;
     Rect box = m->box->screenRect();
     EXPECT_NEAR(box.x, lo.x, 1.5f) << s.width << "x" << s.height;
-    EXPECT_NEAR(box.y, lo.y, 1.5f) << s.width << "x" << s.height;
+    EXPECT_NEAR(box.y, std::clamp(lo.y, 0.0f, s.height - height), 1.5f) << s.width << "x" << s.height;
     EXPECT_NEAR(box.width, hi.x - lo.x, 1.5f) << s.width << "x" << s.height;
-    EXPECT_NEAR(box.height, hi.y - lo.y, 1.5f) << s.width << "x" << s.height;
+    EXPECT_NEAR(box.height, height, 1.5f) << s.width << "x" << s.height;
     _manager->EndTutorial();
     RunFrames(1);
   }
+}
+
+// The level's Back and Pause take the top of the screen: a box the camera would put there moves
+// down under them.
+TEST_F(TutorialTest, AMessageBoxStaysClearOfTheLevelsTopControls) {
+  Start({{{3, 3}, &TimedFixture()}});
+  const struct {
+    float inset;  // share of the screen's height the controls take
+    float cameraY;
+  } cases[] = {{0.0f, 0}, {0.2f, 0}, {0.2f, 8}};
+  for (const auto& c : cases) {
+    SceneHooks::levelTopInset = [share = c.inset] { return share; };
+    _cam->transform().SetLocalPosition({5.5f, c.cameraY, -10});
+    _manager->StartTutorial({3, 3});
+    RunFrames(70);
+    ASSERT_EQ(_manager->messages().size(), 1u);
+    Vector3 lo = _cam->WorldToScreenPoint({FIRST.cornerMin.x, FIRST.cornerMin.y, 0});
+    Vector3 hi = _cam->WorldToScreenPoint({FIRST.cornerMin.x + FIRST.size.x, FIRST.cornerMin.y + FIRST.size.y, 0});
+    const float free = 960 * (1 - c.inset);
+    Rect box = _manager->messages()[0]->box->screenRect();
+    EXPECT_NEAR(box.y, std::min(lo.y, free - (hi.y - lo.y)), 1.5f) << c.inset << " " << c.cameraY;
+    EXPECT_LE(box.y + box.height, free + 1.5f);
+    EXPECT_NEAR(box.height, hi.y - lo.y, 1.5f);
+    _manager->EndTutorial();
+    RunFrames(1);
+  }
+  SceneHooks::levelTopInset = nullptr;
 }
