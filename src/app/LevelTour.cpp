@@ -19,6 +19,7 @@
 #include "play/InSceneLevel.h"
 #include "scenes/GameScenes.h"
 #include "platform/FeaturesManager.h"
+#include "tutorials/TutorialManager.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +74,8 @@ int RunLevelTour(const CommandLineOptions& given, const char* argv0) {
     return 2;
   }
   int failures = 0;
+  // Pictures of the levels themselves: the first world's lessons stay out of them.
+  TutorialManager::startTutorials = false;
   bool running = false;
   bool started = false;
   engine::Subscription onStart(InSceneLevel::OnStartNewLevel, [&] { started = true; });
@@ -108,6 +111,7 @@ int RunLevelTour(const CommandLineOptions& given, const char* argv0) {
   }
   loop.reset();
   if (running) ShutdownGame();
+  TutorialManager::startTutorials = true;
   if (!scratch.empty()) fs::remove_all(scratch, ec);
   return failures > 0 ? 1 : 0;
 }

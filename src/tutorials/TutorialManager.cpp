@@ -47,6 +47,7 @@ void TutorialManager::OnDestroy() {
 }
 
 void TutorialManager::StartTutorial(LevelInfo level) {
+  if (!startTutorials) return;
   auto it = _tutorialPrefabDictionary.find(level.ToInt());
   if (it == _tutorialPrefabDictionary.end()) return;
   EndTutorial();  // a tutorial still running from before goes first

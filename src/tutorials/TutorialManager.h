@@ -34,6 +34,8 @@ struct TutorialPrefab {
 class TutorialManager : public engine::Behaviour {
  public:
   static inline TutorialManager* instance = nullptr;
+  // Off while levels are drawn for pictures of the levels alone (the level tour): no lessons.
+  static inline bool startTutorials = true;
 
   engine::Ref<engine::ui::RectTransform> messageParent;  // covers the screen, origin bottom-left
   std::vector<TutorialPrefab> tutorialPrefabs;

@@ -10,6 +10,7 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AppleTvControllerManager.h"
+#include "platform/LocalizationManager.h"
 #include "play/ControlBindings.h"
 #include "scenes/SceneHooks.h"
 #include "tutorials/TutorialManager.h"
@@ -71,12 +72,15 @@ void TutorialMessage::OnEnable() {
   _controllerChange = engine::Subscription(engine::InputMap::OnLastActiveControllerChanged,
                                            [this](ControllerPtr) { ApplyDevice(); });
   _bindingsChange = engine::Subscription(ControlBindings::OnChanged, [this] { ApplyDevice(); });
+  // The key's name is in the language too.
+  _languageChange = engine::Subscription(LocalizationManager::OnLocalizeEvent, [this] { ApplyDevice(); });
   ApplyDevice();
 }
 
 void TutorialMessage::OnDisable() {
   _controllerChange.Reset();
   _bindingsChange.Reset();
+  _languageChange.Reset();
 }
 
 void TutorialMessage::ApplyDevice() {

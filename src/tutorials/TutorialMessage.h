@@ -47,6 +47,6 @@ class TutorialMessage : public engine::Behaviour {
   TutorialMessageSO _message;
   engine::Ref<engine::ui::Canvas> _canvas;  // the root canvas, found once
   engine::Tween _pop;
-  engine::Subscription _controllerChange, _bindingsChange;
+  engine::Subscription _controllerChange, _bindingsChange, _languageChange;
   bool _initialized = false;
 };

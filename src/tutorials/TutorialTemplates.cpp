@@ -30,9 +30,8 @@ namespace {
 constexpr Color BOX = Color::FromRGB(0xFFF8F0, 0.94f);
 constexpr Color BOX_EDGE = Color::FromRGB(0xFF7A59);
 constexpr float EDGE = 6;
-// The first two levels' lessons lie along the level's top or bottom wall (11 cells wide).
+// The first two levels' lessons lie along the level's bottom wall (11 cells wide, two high).
 constexpr Vector2 BAND_SIZE{10.2f, 1.8f};
-constexpr Vector2 TOP_BAND_CORNER{0.4f, 14.1f};
 constexpr Vector2 BOTTOM_BAND_CORNER{0.4f, 0.1f};
 
 const Prefab& JumpPrefab() {
@@ -40,9 +39,10 @@ const Prefab& JumpPrefab() {
     auto* t = root.AddComponent<JumpTutorial>();
     t->levelInfo = {1, 0};
     t->message1Time = TutorialTemplates::JUMP_MESSAGE1_TIME;
-    // Over the top wall, clear of the room where the player aims and the bubble flies.
-    t->message1 = {"Tutorial/JumpAim", TOP_BAND_CORNER, BAND_SIZE, "Tutorial/JumpAimKeys", "Tutorial/JumpAimPad"};
-    t->message2 = {"Tutorial/JumpRelease", TOP_BAND_CORNER, BAND_SIZE, "Tutorial/JumpShoot", "Tutorial/JumpShoot"};
+    // Over the floor under the two characters, clear of the room where the player aims and the
+    // bubble flies, and of the pad's hint at the top.
+    t->message1 = {"Tutorial/JumpAim", BOTTOM_BAND_CORNER, BAND_SIZE, "Tutorial/JumpAimKeys", "Tutorial/JumpAimPad"};
+    t->message2 = {"Tutorial/JumpRelease", BOTTOM_BAND_CORNER, BAND_SIZE, "Tutorial/JumpShoot", "Tutorial/JumpShoot"};
   });
   return p;
 }

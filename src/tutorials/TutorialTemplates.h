@@ -11,7 +11,9 @@ class Prefab;
 // centre is (0.5, 0.5)) and sit on empty cells of their level's drawing.
 class TutorialTemplates {
  public:
-  static constexpr int MESSAGES_SORTING_ORDER = 1;  // over the level's buttons, under any screen
+  // Under the level's own screen (its buttons, the stick, the pad's hint draw over a box they
+  // meet), over the level, under any other screen.
+  static constexpr int MESSAGES_SORTING_ORDER = -1;
   static constexpr int REMINDER_SORTING_ORDER = 2;
   static constexpr float JUMP_MESSAGE1_TIME = 1.2f;
   static constexpr float MESSAGE_MAX_FONT = 60;

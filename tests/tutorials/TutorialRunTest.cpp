@@ -163,8 +163,8 @@ TEST(TutorialRunTest, ANewPlayerIsTaughtTheShotOnTheFirstLevelAndWins) {
     // One message at a time: the follow-up replaced the first.
     EXPECT_EQ(OpenTerms(), (std::vector<std::string>{"Tutorial/JumpRelease"}));
     MaybeSaveShot("tutorial-release");
-    // Its box lies along the top wall, under Back and Pause: clear of the shooter, the stick, the
-    // preview and the way to the goal.
+    // Its box lies along the floor: clear of the shooter, the stick, the preview, the way to the
+    // goal and the buttons at the top.
     ExpectBoxClearOfThePlay();
     const std::int64_t aimEnd = aim.back().frame + 1;
     for (ReplayEvent& e : release) e.frame -= aimEnd;
