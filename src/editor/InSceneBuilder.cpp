@@ -23,6 +23,7 @@
 #include "level/LevelSection.h"
 #include "level/SBlock.h"
 #include "level/TileData.h"
+#include "menus/InSceneLevelSelect.h"
 #include "characters/MullooperController.h"
 #include "play/BubbleSpawnController.h"
 #include "platform/DeveloperMode.h"
@@ -287,6 +288,7 @@ SequenceHandle InSceneBuilder::SetVisibility(bool setVisible) {
 Sequence InSceneBuilder::ShowCr() {
   co_await NextFrame{};
   if (SceneManager::sceneCount() == SCENES_WHEN_ALONE) CurrentLevel::SetLevel(editorLevel);
+  InSceneLevelSelect::ReturnFromEditor();
   if (Camera* cam = Cam()) _cameraSize = cam->orthographicSize;
   if (CameraManager* m = CameraManager::instance) _lockToBubble = m->doLockToBubble;
   instance = this;

@@ -1,5 +1,7 @@
 #include "menus/InSceneLevelSelect.h"
 
+#include <utility>
+
 #include "editor/CreateWorldButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -51,9 +53,12 @@ Sequence InSceneLevelSelect::ShowCr(bool freshLoad) {
     if (levelSceneSo && SceneLoader::instance) SceneLoader::instance->LoadScene(levelSceneSo, false);
     co_return;
   }
-  LevelInfo level = ProgressLoaderSaver::GetCurrentLevel();
-  if (!slice.IsWithinSlice(level)) level = ProgressLoaderSaver::GetCurrentLevelInSlice(slice);
-  CurrentLevel::SetLevel(level);
+  _backFromEditor = std::exchange(_fromEditor, false) && !freshLoad;
+  if (!_backFromEditor) {
+    LevelInfo level = ProgressLoaderSaver::GetCurrentLevel();
+    if (!slice.IsWithinSlice(level)) level = ProgressLoaderSaver::GetCurrentLevelInSlice(slice);
+    CurrentLevel::SetLevel(level);
+  }
   Audio::State("state_damp", "false");
   Audio::State("state_world", "ymers_garden");
   Audio::SetMusic(true);

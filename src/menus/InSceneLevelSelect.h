@@ -27,6 +27,10 @@ class InSceneLevelSelect : public InScene {
   const SceneSO* levelSceneSo = nullptr;
 
   bool isShown() const { return _shown; }
+  // The editor opened from here: coming back shows its level's page and button, not the slot's.
+  static void ReturnFromEditor() { _fromEditor = true; }
+  // This showing came back from the editor, on the level it edited.
+  static bool backFromEditor() { return _backFromEditor; }
 
   engine::SequenceHandle SetVisibility(bool setVisible) override;
   void Awake() override;
@@ -35,5 +39,7 @@ class InSceneLevelSelect : public InScene {
  private:
   engine::Sequence ShowCr(bool freshLoad);
   bool _shown = false;
+  static inline bool _fromEditor = false;
+  static inline bool _backFromEditor = false;
   engine::Tween _fade;
 };

@@ -1,4 +1,5 @@
 #include "menus/LevelButton.h"
+#include "menus/InSceneLevelSelect.h"
 
 #include "level/ColorManager.h"
 
@@ -163,7 +164,9 @@ void LevelButton::UpdateProgressStatus() {
 Sequence LevelButton::RedrawSpriteCr() {
   co_await NextFrame{};
   DrawThumbnail();
-  if (_devMode == DevMode::none && _levelInfo == CurrentLevel::levelInfo()) {
+  // An editing button is chosen only on the way back from its level's editor.
+  bool chosen = _devMode == DevMode::none || InSceneLevelSelect::backFromEditor();
+  if (chosen && _levelInfo == CurrentLevel::levelInfo()) {
     Select();
     if (LevelButtonSpawner* page = spawner())
       if (WorldButtonSpawner* owner = page->worldButtonSpawner())

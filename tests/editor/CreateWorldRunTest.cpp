@@ -20,6 +20,7 @@
 #include "editor/LevelEditor.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelJson.h"
 #include "level/LevelLoaderSaver.h"
@@ -187,11 +188,49 @@ TEST_F(CreateWorldRunTest, TheNewWorldHasAPageOnTheSelection) {
   LevelButton* selected = LevelButton::selectedLevelButton();
   ASSERT_NE(selected, nullptr) << CurrentLevel::levelInfo().worldNum << ":" << CurrentLevel::levelInfo().levelNum;
   EXPECT_EQ(selected->levelInfo(), CurrentLevel::levelInfo());
-  // The player swipes over to it.
+  EXPECT_EQ(selected->levelInfo(), LevelInfo(world, 0));
+  // And the selection comes back on that level's page, not the story's.
   SwipeWorlds* row = InLevelSelect<SwipeWorlds>();
+  ASSERT_TRUE(s.WaitUntil([row] { return row->state() == SwipeWorlds::State::relaxed && row->positionIndex() == 1; }, 120))
+      << row->positionIndex();
+  // The player swipes over to the story and back.
+  s.Drag(60, 160, 480, 160, 12);
+  ASSERT_TRUE(s.WaitUntil([row] { return row->state() == SwipeWorlds::State::relaxed && row->positionIndex() == 0; }, 120))
+      << row->positionIndex();
   s.Drag(480, 160, 60, 160, 12);
   ASSERT_TRUE(s.WaitUntil([row] { return row->state() == SwipeWorlds::State::relaxed && row->positionIndex() == 1; }, 120))
       << row->positionIndex();
+  s.Finish();
+}
+
+// Opened from a level of one's own world, the editor hands back to that world's page with that
+// level chosen, however often the player goes in and out.
+TEST_F(CreateWorldRunTest, BackFromTheEditorTheSelectionIsOnTheEditedLevelsPage) {
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
+  const std::int32_t world = BlueprintHolder::FreeWorldNumber();
+  ASSERT_NO_FATAL_FAILURE(CreateWorld(s));
+  SwipeWorlds* row = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    s.Key(SDLK_ESCAPE);
+    ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
+    row = InLevelSelect<SwipeWorlds>();
+    ASSERT_TRUE(s.WaitUntil([row] { return row->state() == SwipeWorlds::State::relaxed && row->positionIndex() == 1; }, 120))
+        << "round " << round << " page " << row->positionIndex();
+    ASSERT_TRUE(s.WaitUntil([&] { return LevelButton::selectedLevelButton() != nullptr; }, 60));
+    EXPECT_EQ(LevelButton::selectedLevelButton()->levelInfo(), LevelInfo(world, 0)) << "round " << round;
+    if (round == 1) break;
+    // The chosen button opens the editor again at a click.
+    LevelButton* b = LevelButton::selectedLevelButton();
+    s.Frames(30);
+    Rect r = b->GetComponent<ui::RectTransform>()->screenRect();
+    s.ClickAt(r.x + r.width / 2, static_cast<float>(Screen::height()) - (r.y + r.height / 2));
+    ASSERT_TRUE(s.WaitForScene("Builder")) << RunSession::CurrentScene();
+    ASSERT_TRUE(s.WaitUntil(EditorReady));
+    EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(world, 0));
+  }
   s.Finish();
 }
 

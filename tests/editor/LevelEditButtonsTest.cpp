@@ -130,9 +130,12 @@ TEST_F(LevelEditButtonsTest, NewLevelAndNewCustomWorldOpenInTheEditorAndAreListe
   ASSERT_TRUE(s.WaitForScene("LevelSelect")) << RunSession::CurrentScene();
   s.Frames(30);
 
+  // Back on the level just made, which the list has scrolled to; its own button makes the world.
+  ASSERT_NE(LevelButton::selectedLevelButton(), nullptr);
+  EXPECT_EQ(LevelButton::selectedLevelButton()->levelInfo(), LevelInfo(1, count));
   const std::int32_t world = BlueprintHolder::FreeWorldNumber();
   ASSERT_FALSE(BlueprintHolder::DoesWorldExist(world));
-  Press(s, {1, 0}, "WorldNew");
+  Press(s, {1, count}, "WorldNew");
   ASSERT_TRUE(s.WaitForScene("Builder"));
   ASSERT_TRUE(s.WaitUntil([] { return InSceneBuilder::instance && InSceneBuilder::instance->isReady(); }));
   EXPECT_EQ(CurrentLevel::levelInfo(), LevelInfo(world, 0));
