@@ -1,5 +1,6 @@
 #include "menus/MenuScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/WideScreenToggle.h"
 #include "level/BlueprintHolder.h"
 #include "menus/BackButton.h"
+#include "menus/ChooseLanguageButton.h"
 #include "menus/Echelon.h"
 #include "menus/InSceneMenu.h"
 #include "menus/MenuArt.h"
@@ -32,7 +35,9 @@
 #include "menus/MenuWidgets.h"
 #include "menus/ScrollWheelSwiper.h"
 #include "menus/ScrollWheelTile.h"
+#include "menus/PrivacyPolicyButton.h"
 #include "menus/RestartGameButton.h"
+#include "menus/SaveFileButton.h"
 #include "menus/SettingsPanel.h"
 #include "menus/StatsSpawner.h"
 #include "menus/Selector.h"
@@ -155,6 +160,75 @@ Selectable* FocusOnTitle(Text* title) {
   return focus;
 }
 
+// The settings page's controls in rows, linked so that no key or pad move leaves the page: the
+// pages lie side by side, and the automatic search would find the neighbours' controls. The
+// language buttons are made at their row's start, so the links are laid on the first frame.
+class SettingsPageLinks : public Behaviour {
+ public:
+  Ref<SettingsPanel> panel;
+  Ref<Selectable> left, right;
+  std::vector<Ref<Selectable>> bottomRow;
+
+  void Update() override {
+    if (_linked) return;
+    SettingsPanel* p = panel.Get();
+    if (!p) return;
+    std::vector<Selectable*> languages;
+    for (ChooseLanguageButton* c : p->gameObject().GetComponentsInChildren<ChooseLanguageButton>(true))
+      if (auto* s = c->GetComponent<Selectable>()) languages.push_back(s);
+    if (languages.empty()) return;
+    _linked = true;
+    std::vector<SaveFileButton*> slots = p->gameObject().GetComponentsInChildren<SaveFileButton>(true);
+    std::vector<Selectable*> slotButtons;
+    for (SaveFileButton* slot : slots) slotButtons.push_back(slot->button.Get());
+    std::vector<Selectable*> privacy;
+    for (PrivacyPolicyButton* b : p->gameObject().GetComponentsInChildren<PrivacyPolicyButton>(true))
+      if (auto* s = b->GetComponent<Selectable>()) privacy.push_back(s);
+    std::vector<Selectable*> bottom;
+    for (const Ref<Selectable>& b : bottomRow)
+      if (Selectable* s = b.Get()) bottom.push_back(s);
+    // A volume row: the slider's left and right move its value; its mute button sits beside it.
+    std::vector<std::vector<Selectable*>> rows = {
+        {p->musicSlider.Get(), p->musicButton.Get()},
+        {p->effectsSlider.Get(), p->effectsButton.Get()},
+        {p->invertToggle.Get()},
+        {p->hapticToggle.Get()},
+        {p->timerToggle.Get()},
+        slotButtons,
+        languages,
+        privacy,
+        bottom,
+    };
+    for (auto& row : rows) std::erase(row, nullptr);
+    std::erase_if(rows, [](const auto& row) { return row.empty(); });
+    // The one in the next row at about the same place across.
+    auto across = [](const std::vector<Selectable*>& row, size_t i, size_t count) -> Selectable* {
+      if (count <= 1 || row.size() == 1) return row.front();
+      return row[std::min(row.size() - 1, (i * (row.size() - 1) + (count - 1) / 2) / (count - 1))];
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const auto& row = rows[r];
+      for (size_t i = 0; i < row.size(); ++i) {
+        Navigation n;
+        n.mode = NavigationMode::explicitLinks;
+        n.selectOnUp = r > 0 ? across(rows[r - 1], i, row.size()) : nullptr;
+        n.selectOnDown = r + 1 < rows.size() ? across(rows[r + 1], i, row.size()) : nullptr;
+        n.selectOnLeft = i > 0 ? row[i - 1] : left.Get();
+        n.selectOnRight = i + 1 < row.size() ? row[i + 1] : right.Get();
+        if (dynamic_cast<Slider*>(row[i])) n.selectOnLeft = n.selectOnRight = nullptr;
+        row[i]->navigation = n;
+      }
+    }
+    // A slot turned into its clear button moves on as the slot would.
+    for (SaveFileButton* slot : slots)
+      if (Button* clear = slot->clearButton.Get())
+        if (Button* b = slot->button.Get()) clear->navigation = b->navigation;
+  }
+
+ private:
+  bool _linked = false;
+};
+
 // --- The pages -------------------------------------------------------------------------------------
 
 // One row a chapter under a line of hint: the strip's first picture on the left (black while its
@@ -269,7 +343,7 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
   // The settings panel the pause screen shows too.
   RectTransform* panelRect = MenuWidgets::Box("SettingsPanel", &p.rt->transform(),
                                               {SettingsPanel::WIDTH, SettingsPanel::HEIGHT}, {0, -250}, {0.5f, 1}, {0.5f, 1});
-  SettingsPanel::Build(panelRect);
+  SettingsPanel* settings = SettingsPanel::Build(panelRect);
   // Under the panel: starts the game over from its first screen.
   Button* restart = PageButton(p.rt, "Settings/RestartGame", RESTART_Y, {300, 96});
   restart->gameObject().SetName("RestartGame");
@@ -289,7 +363,12 @@ Echelon* BuildSettingsPage(RectTransform* parent) {
       FitOneLine(label, 22);
       label->rectTransform()->Stretch({22, 0}, {22, 0});  // clear of the rounded ends
     }
-  Swipers(p.rt);
+  auto [left, right] = Swipers(p.rt);
+  auto* links = p.rt->gameObject().AddComponent<SettingsPageLinks>();
+  links->panel = settings;
+  links->left = left;
+  links->right = right;
+  links->bottomRow = {controls, restart, assists};
   auto* e = p.rt->gameObject().AddComponent<SettingsEchelon>();
   e->canvas = p.canvas;
   e->panel = panelRect;

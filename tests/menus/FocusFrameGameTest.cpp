@@ -11,6 +11,7 @@
 #include "elements/WinZone.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "menus/CompletionStatsDisplay.h"
 #include "menus/PauseAnimation.h"
 #include "menus/Selector.h"
@@ -123,6 +124,65 @@ TEST_F(FocusFrameGameTest, TheFocusStaysOnThePausePanel) {
         ASSERT_NE(focus, nullptr);
         ASSERT_EQ(Find(focus->name(), "Settings"), focus) << focus->name() << " after " << i + 1 << " presses";
       }
+}
+
+// The menu's pages lie side by side: every move from a control of the settings page ends on that
+// page (its controls or its edges, which turn the pages), never on a neighbour's control.
+TEST_F(FocusFrameGameTest, EveryMoveFromTheSettingsPageStaysOnIt) {
+  Start(Options());
+  ASSERT_TRUE(SettleIn("Menu"));
+  KeyTap(SDLK_RIGHT);  // from the play page to the settings page
+  ASSERT_TRUE(RunUntil([] { return OnScreen("Settings/Music slider"); }, 120));
+  Frames(60);
+  GameObject* page = Find("SettingsPage", "Menu");
+  ASSERT_NE(page, nullptr);
+  auto onPage = [page](GameObject* g) {
+    for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+      if (&t->gameObject() == page) return true;
+    return false;
+  };
+  ui::EventSystem* es = ui::EventSystem::current();
+  ASSERT_EQ(es->currentSelectedGameObject(), Find("Settings/Music slider", "Menu"));
+
+  // Every link of every control, the language buttons and hidden clear buttons too.
+  int controls = 0;
+  for (ui::Selectable* s : page->GetComponentsInChildren<ui::Selectable>(true)) {
+    if (s->gameObject().name().rfind("Edge", 0) == 0) continue;
+    ++controls;
+    for (ui::Selectable* next : {s->FindSelectableOnUp(), s->FindSelectableOnDown(), s->FindSelectableOnLeft(),
+                                 s->FindSelectableOnRight()})
+      if (next) EXPECT_TRUE(onPage(&next->gameObject())) << s->gameObject().name() << " leads to " << next->gameObject().name();
+  }
+  EXPECT_GE(controls, 16);
+
+  // By keys: up from the top, down to the bottom and back; the frame follows on the page.
+  Selector* frame = FindComponent<Selector>("Selector", "Menu");
+  ASSERT_NE(frame, nullptr);
+  const std::pair<SDL_Keycode, int> walks[] = {{SDLK_UP, 3}, {SDLK_DOWN, 14}, {SDLK_UP, 14}, {SDLK_UP, 2}};
+  for (auto [key, presses] : walks)
+    for (int i = 0; i < presses; ++i) {
+      KeyTap(key);
+      Frames(8);
+      GameObject* focus = es->currentSelectedGameObject();
+      ASSERT_TRUE(onPage(focus)) << (focus ? focus->name() : "nothing") << " after " << i + 1 << " presses";
+    }
+  Frames(60);
+  EXPECT_EQ(es->currentSelectedGameObject(), Find("Settings/Music slider", "Menu"));
+  EXPECT_TRUE(OnScreen("Settings/Music slider")) << "the page did not turn";
+  EXPECT_GT(frame->image->color().a, 0.5f);
+  MaybeSaveShot("focus-settings-page");
+  // Down to the bottom row, whose ends lead to the page's edges.
+  for (int i = 0; i < 14; ++i) {
+    KeyTap(SDLK_DOWN);
+    Frames(4);
+  }
+  ui::Selectable* last = es->currentSelectedGameObject()->GetComponent<ui::Selectable>();
+  ASSERT_NE(last, nullptr);
+  while (ui::Selectable* r = last->FindSelectableOnRight()) {
+    if (r->gameObject().name() == "EdgeRight") break;
+    last = r;
+  }
+  EXPECT_EQ(last->gameObject().name(), "Assists");
 }
 
 }  // namespace
