@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <set>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Paths.h"
@@ -37,6 +39,7 @@
 #include "level/LevelSection.h"
 #include "level/TileData.h"
 #include "level/WorldPalette.h"
+#include "menus/Selector.h"
 #include "platform/LocalizationManager.h"
 #include "characters/MullooperController.h"
 #include "play/BubbleSpawnController.h"
@@ -475,6 +478,59 @@ TEST_F(LevelEditorTest, TheRestoreOfferIsAnsweredByKeys) {
     BlueprintHolder::Reset();
     CurrentLevel::Reset();
   }
+}
+
+// A key player sees which answer of the offer a press takes: the focus starts on taking the work
+// back, framed, and the arrows move the frame between the answers only.
+TEST_F(LevelEditorTest, TheRestoreOfferFramesTheFocusedAnswer) {
+  Open();
+  Editor().SetBlockType(BlockType::deadly);
+  Editor().ApplyAt(FreeCell(0));
+  const std::string edited = Json();
+  ASSERT_TRUE(Editor().WriteRecovery());
+  std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
+  _game.reset();
+  BlueprintHolder::Reset();
+  CurrentLevel::Reset();
+  GameDriver::editorLevel = LEVEL;
+  _game = std::make_unique<GameDriver>();
+  ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
+  ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+  GameObject* offer = InSceneBuilder::instance->restorePanel.Get();
+  ASSERT_TRUE(offer && offer->activeSelf());
+  Selector* frame = offer->GetComponentInChildren<Selector>();
+  ASSERT_NE(frame, nullptr);
+  auto framed = [&](const char* answer) {
+    GameObject* a = &offer->transform().Find(answer)->gameObject();
+    if (ui::EventSystem::current()->currentSelectedGameObject() != a || frame->image->color().a < 0.5f) return false;
+    Rect around = frame->GetComponent<ui::RectTransform>()->screenRect();
+    Rect control = a->GetComponent<ui::RectTransform>()->screenRect();
+    return around.x < control.x && around.x + around.width > control.x + control.width && around.y < control.y &&
+           around.y + around.height > control.y + control.height;
+  };
+  auto press = [&](SDL_Keycode k) {
+    _game->Frame({KeyEvent(k, true)});
+    _game->Frame({KeyEvent(k, false)});
+  };
+  EXPECT_EQ(ui::EventSystem::current()->currentSelectedGameObject(), &offer->transform().Find("RestoreYes")->gameObject());
+  press(SDLK_LEFT);  // nothing left of it: the focus stays, and the keyboard is in use
+  EXPECT_TRUE(_game->RunUntil([&] { return framed("RestoreYes"); }, 120));
+  press(SDLK_RIGHT);
+  EXPECT_TRUE(_game->RunUntil([&] { return framed("RestoreNo"); }, 120));
+  for (SDL_Keycode k : {SDLK_RIGHT, SDLK_UP, SDLK_DOWN}) {
+    press(k);
+    _game->Frames(3);
+    EXPECT_EQ(ui::EventSystem::current()->currentSelectedGameObject(), &offer->transform().Find("RestoreNo")->gameObject());
+  }
+  if (const char* d = std::getenv("MULLOOP_SCENE_SHOTS"); d && *d) {
+    std::filesystem::create_directories(d);
+    Graphics::SaveScreenshot((std::filesystem::path(d) / "editor-restore-offer.png").string());
+  }
+  press(SDLK_LEFT);
+  _game->Frames(3);
+  press(SDLK_RETURN);
+  ASSERT_TRUE(_game->RunUntil([&] { return !offer->activeSelf(); }, 60));
+  EXPECT_EQ(Json(), edited);
 }
 
 // A run killed at any moment of writing its recovery copy leaves the old copy or the new one.
