@@ -203,7 +203,8 @@ class SettingsPageLinks : public Behaviour {
     std::erase_if(rows, [](const auto& row) { return row.empty(); });
     // The one in the next row at about the same place across.
     auto across = [](const std::vector<Selectable*>& row, size_t i, size_t count) -> Selectable* {
-      if (count <= 1 || row.size() == 1) return row.front();
+      if (row.size() == 1) return row.front();
+      if (count <= 1) return row[(row.size() - 1) / 2];  // from a lone control: the middle one
       return row[std::min(row.size() - 1, (i * (row.size() - 1) + (count - 1) / 2) / (count - 1))];
     };
     for (size_t r = 0; r < rows.size(); ++r) {
