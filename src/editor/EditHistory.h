@@ -35,6 +35,13 @@ class EditHistory {
       return {data.localPosition, data.localRotation, data.isFlippedX, data.isFlippedY, data.isActive};
     }
   };
+  static Change TileChange(bool added, std::shared_ptr<TileData> tile, std::size_t index) {
+    Change c;
+    c.added = added;
+    c.tile = std::move(tile);
+    c.index = index;
+    return c;
+  }
 
   void BeginStep();
   // `modifiedBefore` and `modifiedAfter`: the blueprint's lastModified around the change, put back

@@ -148,7 +148,8 @@ SBlock* LevelEditor::Add(BlockType kind, Vector2 cell) {
   std::int64_t before = s->blueprint->blueprintInfo.lastModified;
   SBlock* block = s->AddBlock(kind, cell, _rotation);
   if (s->blueprint->tileDataList.size() == index + 1)
-    _history.Record({true, s->blueprint->tileDataList.back(), index}, before, s->blueprint->blueprintInfo.lastModified);
+    _history.Record(EditHistory::TileChange(true, s->blueprint->tileDataList.back(), index), before,
+                    s->blueprint->blueprintInfo.lastModified);
   _dirty = true;
   return block;
 }
@@ -163,7 +164,7 @@ void LevelEditor::Remove(TileData* tile) {
   std::size_t index = static_cast<std::size_t>(it - list.begin());
   std::int64_t before = s->blueprint->blueprintInfo.lastModified;
   s->RemoveBlock(tile);
-  _history.Record({false, held, index}, before, s->blueprint->blueprintInfo.lastModified);
+  _history.Record(EditHistory::TileChange(false, held, index), before, s->blueprint->blueprintInfo.lastModified);
   _dirty = true;
 }
 

@@ -47,8 +47,9 @@ std::optional<Rect> LevelOnScreen() {
   std::optional<Rect> area = SceneHooks::levelArea ? SceneHooks::levelArea() : std::nullopt;
   Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : nullptr;
   if (!area || !cam) return std::nullopt;
-  Vector3 lo = cam->WorldToScreenPoint({area->x, area->y, 0});
-  Vector3 hi = cam->WorldToScreenPoint({area->x + area->width, area->y + area->height, 0});
+  const Rect a = *area;
+  Vector3 lo = cam->WorldToScreenPoint({a.x, a.y, 0});
+  Vector3 hi = cam->WorldToScreenPoint({a.x + a.width, a.y + a.height, 0});
   return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 

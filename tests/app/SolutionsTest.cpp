@@ -84,7 +84,7 @@ TEST_P(SolutionsTest, ReplayingTheSolutionWins) {
   const nlohmann::json& first = report["levels"][0];
   EXPECT_EQ(first["level"], std::to_string(s.level.worldNum) + ":" + std::to_string(s.level.levelNum));
   EXPECT_EQ(first["result"], "win");
-  if (s.allGems) EXPECT_EQ(first["gems"], 3);
+  if (s.allGems) { EXPECT_EQ(first["gems"], 3); }
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
 
   if (!s.allGems) {

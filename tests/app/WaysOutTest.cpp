@@ -200,11 +200,12 @@ TEST_P(WaysOutTest, EveryWayOutOfEveryScreenEndsOnAUsableScreenOrQuits) {
   RecordProperty("screens", seen);
   EXPECT_GE(explored.size(), GetParam().level ? 2u : 6u) << seen;
   // The pause's own pages are walked from a level too.
-  if (GetParam().level)
+  if (GetParam().level) {
     for (const char* page : {">Settings>Controls", ">Settings>Assists"})
       EXPECT_TRUE(std::any_of(explored.begin(), explored.end(),
                               [page](const std::string& c) { return c.find(page) != std::string::npos; }))
           << page << seen;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, WaysOutTest,

@@ -79,7 +79,7 @@ TEST_F(ArmTest, TheHandLandsOnATargetInReachAndPointsAtOneBeyond) {
     // The elbow sits clockwise of the line to the target, counter-clockwise when inverted.
     Vector2 elbow = At(ik->elbow);
     float side = c.target.x * elbow.y - c.target.y * elbow.x;
-    if (!c.outOfRange) EXPECT_EQ(side > 0, c.invert) << c.target.x << "," << c.target.y;
+    if (!c.outOfRange) { EXPECT_EQ(side > 0, c.invert) << c.target.x << "," << c.target.y; }
   }
 }
 

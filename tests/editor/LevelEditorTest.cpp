@@ -305,7 +305,7 @@ TEST_F(LevelEditorTest, UndoAndRedoOfFiveHundredRandomEditsRestoreTheBlueprintBy
   ASSERT_NE(edited, original);
   while (Editor().Undo()) {}
   // Only the oldest steps beyond the history's reach stay done.
-  if (steps < static_cast<int>(EditHistory::MAX_STEPS)) EXPECT_EQ(Json(), original);
+  if (steps < static_cast<int>(EditHistory::MAX_STEPS)) { EXPECT_EQ(Json(), original); }
   EXPECT_EQ(Section().spawnedObjects().size(), Print().tileDataList.size());
   const std::string undone = Json();
   while (Editor().Redo()) {}
@@ -348,7 +348,7 @@ TEST_F(LevelEditorTest, SaveRefusesALevelWithoutGoalAndKeepsTheWork) {
   Chord(SDLK_s, {SDLK_LCTRL});
   EXPECT_EQ(said, "Editor/NeedGoal");
   EXPECT_EQ(std::filesystem::exists(file), existed);
-  if (existed) EXPECT_EQ(ReadWholeFile(file).value_or(""), before);
+  if (existed) { EXPECT_EQ(ReadWholeFile(file).value_or(""), before); }
   // The work stays in the registry's blueprint.
   EXPECT_EQ(BlueprintHolder::GetBlueprint(LEVEL).get(), &Print());
   EXPECT_EQ(Count(BlockType::end), 0);

@@ -600,7 +600,7 @@ TEST_F(PackagedMode, APlayersNewWorldTakesTheHighestFreeNumber) {
   std::filesystem::create_directories(LevelLoaderSaver::GetWorldPath(top - 1).parent_path());
   EXPECT_EQ(BlueprintHolder::FreeWorldNumber(), top - 2);
   for (std::int32_t n = top - 2; n >= 0; --n)
-    if (!BlueprintHolder::DoesWorldExist(n)) ASSERT_TRUE(BlueprintHolder::CreateNewWorld(n, true));
+    if (!BlueprintHolder::DoesWorldExist(n)) { ASSERT_TRUE(BlueprintHolder::CreateNewWorld(n, true)); }
   EXPECT_EQ(BlueprintHolder::FreeWorldNumber(), -1);
 }
 

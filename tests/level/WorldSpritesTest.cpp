@@ -216,6 +216,6 @@ TEST(WorldSpritesGameTest, EachWorldsLevelShowsItsOwnPatternOverItsOwnSky) {
     EXPECT_GT(own, total / 200);
     // (The goal's hole is drawn near world 1's sky, so a few such pixels are everywhere.)
     for (int other : {1, 2, 3})
-      if (other != world) EXPECT_LT(count(ColorManager::instance->GetColor("background", other)), own / 10) << other;
+      if (other != world) { EXPECT_LT(count(ColorManager::instance->GetColor("background", other)), own / 10) << other; }
   }
 }

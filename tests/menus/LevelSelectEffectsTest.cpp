@@ -210,7 +210,7 @@ TEST_P(SonyLevelButtonTest, ShownByItsSwitchLockedUntilWorldOneIsWon) {
   ASSERT_TRUE(Click("LevelSelect", "SonyLevel"));
   Frames(4);
   EXPECT_EQ(_audio.CountEvent("ui_lock_locked"), c.unlocked ? 0u : 1u);
-  if (!c.unlocked) EXPECT_GT(std::abs(sony->lockImage->transform().localRotation()), 1.0f) << "the lock wiggles";
+  if (!c.unlocked) { EXPECT_GT(std::abs(sony->lockImage->transform().localRotation()), 1.0f) << "the lock wiggles"; }
   Frames(60);
   EXPECT_NEAR(sony->lockImage->transform().localRotation(), 0, 1e-3);
   EXPECT_EQ(Current(), "LevelSelect");

@@ -247,7 +247,7 @@ TEST_F(MainMenuTest, ItOpensOnThePlayPageWithItsTileCurrent) {
   // The current tile is the widest.
   Frames(2);
   for (size_t i = 0; i < 5; ++i)
-    if (i != 2) EXPECT_LT(placer->tiles()[i]->preferredWidth(), placer->tiles()[2]->preferredWidth());
+    if (i != 2) { EXPECT_LT(placer->tiles()[i]->preferredWidth(), placer->tiles()[2]->preferredWidth()); }
 }
 
 TEST_F(MainMenuTest, PagesFarFromTheCentreStopDrawing) {

@@ -104,7 +104,7 @@ TEST_F(ScrollWheelTest, ADragTurnsTheWheelAndThePagesAndItSettlesOnTheNearestTil
     EXPECT_NEAR(pager->transitionPosition(), -c.expected, 0.001f);
     EXPECT_NEAR(wheel->NearestTileAngle(), 0, 0.05f);
     for (int i = 0; i < 5; ++i)
-      if (i != c.expected) EXPECT_FALSE(Page(i)->isActive()) << i;
+      if (i != c.expected) { EXPECT_FALSE(Page(i)->isActive()) << i; }
   }
 }
 

@@ -41,7 +41,7 @@ TEST_F(CurrentLevelNextTest, NextLevelWalksTheWorldThenTheSliceUpToItsLastWorld)
     LevelInfo next;
     bool has = CurrentLevel::CheckNextLevel(next);
     EXPECT_EQ(has, c.hasNext) << c.from.worldNum << "," << c.from.levelNum;
-    if (has) EXPECT_EQ(next, c.next);
+    if (has) { EXPECT_EQ(next, c.next); }
     EXPECT_EQ(CurrentLevel::NextLevel(), c.hasNext);
     EXPECT_EQ(CurrentLevel::levelInfo(), c.next) << "a failed NextLevel changes nothing";
   }

@@ -126,7 +126,7 @@ TEST_P(ColliderSyncCases, ReachesBox2DAtTheNextStep) {
     EXPECT_TRUE(NativeHolds(centre, box)) << "the broad phase has it at its new place";
   }
   bool moved = !c.present || c.expected.lo.x > 11 || c.expected.hi.x < 11 || c.expected.lo.y > 0 || c.expected.hi.y < 0;
-  if (moved) EXPECT_TRUE(NativeAt({11, 0}).empty()) << "nothing left at the old place";
+  if (moved) { EXPECT_TRUE(NativeAt({11, 0}).empty()) << "nothing left at the old place"; }
   // The bystanders are where they were.
   for (BoxCollider2D* other : rig.crowd) EXPECT_EQ(NativeAt(other->transform().position()).size(), 1u);
 }

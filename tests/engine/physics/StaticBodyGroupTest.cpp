@@ -84,7 +84,7 @@ TEST_F(StaticBodyGroupTest, ABodyGoesWithItsLastCollider) {
     ASSERT_EQ(Physics2D::bodyCount(), 2);
     for (int i = 0; i < 200; ++i) {
       blocks[backwards ? 199 - i : i]->SetEnabled(false);
-      if (i == 71) EXPECT_EQ(Physics2D::bodyCount(), backwards ? 1 : 2) << "the second body held the last 72";
+      if (i == 71) { EXPECT_EQ(Physics2D::bodyCount(), backwards ? 1 : 2) << "the second body held the last 72"; }
     }
     EXPECT_EQ(Physics2D::bodyCount(), 0);
     for (int i = 0; i < 50; ++i) blocks[i]->SetEnabled(true);

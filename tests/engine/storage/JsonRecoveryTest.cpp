@@ -49,7 +49,7 @@ TEST(JsonRecovery, OneDamagedByteCostsAtMostTwoMembers) {
         // the damaged one. Every other member must be exactly as written.
         size_t begin = good.find("\"" + key + "\"");
         size_t end = good.find("\n  \"", begin + 1);  // where the next member's line starts
-        if (at < begin || at >= end) EXPECT_EQ(recovered[key], value) << "byte " << at << " -> " << int(bad);
+        if (at < begin || at >= end) { EXPECT_EQ(recovered[key], value) << "byte " << at << " -> " << int(bad); }
       }
       EXPECT_GE(kept + 2, original.size()) << "byte " << at << " -> " << int(bad) << ": " << recovered.dump();
     }
