@@ -153,6 +153,7 @@ void SaveFileButton::Highlight(bool on) {
   }
   _flash.Kill();
   if (ui::Image* image = selectedImage.Get()) image->SetColor(on ? selectColor : Color::white());
+  if (GameObject* badge = currentBadge.Get()) badge->SetActive(on);
 }
 
 void SaveFileButton::ClearSaveFile() {

@@ -34,7 +34,8 @@ class SaveFileButton : public engine::Behaviour,
 
   static constexpr float TIME_TO_TRANSFORM = 0.6f;
   static constexpr float CLEAR_FADE_TIME = 1.0f;
-  static constexpr engine::Color SELECT_COLOR = engine::Color::FromRGB(0xFFD166);
+  // The current slot wears the current language's teal and a tick: the yellow frame is the focus.
+  static constexpr engine::Color SELECT_COLOR = engine::Color::FromRGB(0x2EC4B6);
   static constexpr engine::Color CLEAR_COLOR = engine::Color::FromRGB(0xE63946);
 
   engine::Ref<engine::ui::Button> button;
@@ -42,6 +43,7 @@ class SaveFileButton : public engine::Behaviour,
   float timeToTransform = TIME_TO_TRANSFORM;
   engine::Ref<engine::ui::Image> selectedImage;
   engine::Ref<engine::ui::Button> clearButton;
+  engine::Ref<engine::GameObject> currentBadge;  // the tick on the current slot
   float pushScale = 0.92f;
   float pushAniTime = 0.08f;
   engine::Ease pushEase = engine::Ease::OutQuad;

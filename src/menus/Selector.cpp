@@ -15,9 +15,6 @@
 using namespace engine;
 using namespace engine::ui;
 
-namespace {
-constexpr Color FRAME_COLOR = Color::FromRGB(0xFFD166);
-}
 
 Selector* Selector::Create(RectTransform* parent) {
   RectTransform* rt = RectTransform::Create("Selector", parent);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class SelectedArea : public engine::Behaviour {
 class Selector : public engine::Behaviour {
  public:
   static constexpr float FRAME_MARGIN = 14;
+  static constexpr engine::Color FRAME_COLOR = engine::Color::FromRGB(0xFFD166);
   float lerpSpeed = 0.1f;
   engine::Ref<engine::ui::Image> image;
 

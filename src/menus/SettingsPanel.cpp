@@ -154,6 +154,7 @@ constexpr Vector2 MUTE_SIZE{110, 100};
 constexpr Vector2 TOGGLE_SIZE{SettingsPanel::WIDTH, 96};
 constexpr Vector2 SLOT_SIZE{250, 130};
 constexpr float SLOT_SPACING = 290;
+constexpr float CURRENT_TICK = 56;
 constexpr Vector2 PRIVACY_SIZE{520, 96};
 constexpr Color CAPTION = Color::FromRGB(0x7A8299);
 constexpr Color TOGGLE_RIM = Color::FromRGB(0x6B6F96);
@@ -252,12 +253,18 @@ void Slots(RectTransform* parent, float y) {
     if (Transform* lip = clear->transform().Find("Lip"))
       lip->gameObject().GetComponent<ui::Image>()->SetColor(Color::FromRGB(0xA4262F));
 
+    // A tick on the current slot's corner, over the face.
+    ui::Image* tick = PanelParts::Icon(&b->transform(), "current_slot", {CURRENT_TICK, CURRENT_TICK});
+    tick->rectTransform()->SetAnchors({1, 1}, {1, 1});
+    tick->rectTransform()->SetAnchoredPosition({-10, -6});
+    tick->gameObject().SetActive(false);
     b->gameObject().SetActive(false);
     auto* slot = b->gameObject().AddComponent<SaveFileButton>();
     slot->button = b;
     slot->saveFile = i;
     slot->selectedImage = ringImage;
     slot->clearButton = clear;
+    slot->currentBadge = &tick->gameObject();
     b->gameObject().SetActive(true);
   }
 }

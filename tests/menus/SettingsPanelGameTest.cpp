@@ -23,6 +23,7 @@
 #include "menus/PrivacyPolicyButton.h"
 #include "menus/SaveFileButton.h"
 #include "menus/SettingsPanel.h"
+#include "menus/Selector.h"
 #include "platform/HapticsManager.h"
 #include "platform/LocalizationManager.h"
 #include "play/LevelStats.h"
@@ -178,6 +179,10 @@ TEST_F(SettingsPanelGameTest, ATapChoosesASlotAndALongPressClearsOnlyThatOne) {
   OpenPause();
   EXPECT_EQ(Slot(1)->selectedImage->color(), SaveFileButton::SELECT_COLOR);
   EXPECT_EQ(Slot(2)->selectedImage->color(), Color::white());
+  // Not to be taken for the focus frame: another colour, and a tick on the current slot only.
+  EXPECT_NE(SaveFileButton::SELECT_COLOR, Selector::FRAME_COLOR);
+  EXPECT_TRUE(Slot(1)->currentBadge->activeInHierarchy());
+  EXPECT_FALSE(Slot(2)->currentBadge->activeInHierarchy());
 
   // A tap on slot 2: its (empty) progress is loaded.
   ASSERT_TRUE(Tap("Save slot 2", "Settings"));
@@ -187,6 +192,8 @@ TEST_F(SettingsPanelGameTest, ATapChoosesASlotAndALongPressClearsOnlyThatOne) {
   EXPECT_TRUE(Slot(2)->isSelected());
   EXPECT_EQ(Slot(2)->selectedImage->color(), SaveFileButton::SELECT_COLOR);
   EXPECT_EQ(Slot(1)->selectedImage->color(), Color::white());
+  EXPECT_TRUE(Slot(2)->currentBadge->activeInHierarchy());
+  EXPECT_FALSE(Slot(1)->currentBadge->activeInHierarchy());
   EXPECT_FALSE(Slot(1)->isTransformed());
 
   // Held, slot 1 shows its clear button instead; clearing deletes slot 1 and nothing else.
