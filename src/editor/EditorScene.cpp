@@ -12,6 +12,7 @@
 #include "editor/InSceneBuilder.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
@@ -176,6 +177,15 @@ void EditorStatus::Refresh() {
 void GridLines::Awake() {
   _onNew = Subscription(LevelGenerator::OnNewSection, [this](LevelSection*) { Redraw(); });
   _onChange = Subscription(LevelSection::OnSectionChange, [this] { Redraw(); });
+}
+
+// A fixed world width thins to nothing on a small window or zoomed out: the lines keep to pixels.
+void GridLines::LateUpdate() {
+  Camera* cam = CameraManager::instance ? CameraManager::instance->cam.Get() : Camera::main();
+  if (!cam || Screen::height() <= 0) return;
+  float width = LINE_PIXELS * 2 * cam->orthographicSize / static_cast<float>(Screen::height());
+  for (LineRenderer* l : {columns.Get(), rows.Get()})
+    if (l) l->startWidth = l->endWidth = width;
 }
 
 void GridLines::Redraw() {

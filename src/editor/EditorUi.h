@@ -102,9 +102,11 @@ class EditorStatus : public engine::Behaviour {
 class GridLines : public engine::Behaviour {
  public:
   static constexpr int MARGIN = 6;  // cells beyond the level's blocks
+  static constexpr float LINE_PIXELS = 1.5f;  // drawn width on screen, whatever the zoom
   engine::Ref<engine::LineRenderer> columns;
   engine::Ref<engine::LineRenderer> rows;
   void Awake() override;
+  void LateUpdate() override;
   void Redraw();
 
  private:

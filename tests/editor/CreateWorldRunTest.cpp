@@ -20,6 +20,8 @@
 #include "editor/LevelEditor.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelJson.h"
@@ -256,3 +258,63 @@ TEST_F(CreateWorldRunTest, TheOfferIsGoneInADeveloperBuildAndOnceTheFirstWorldEx
 }
 
 }  // namespace
+
+namespace {
+void MaybeSaveShot(const std::string& name) {
+  const char* d = std::getenv("MULLOOP_SCENE_SHOTS");
+  if (!d || !*d) return;
+  fs::create_directories(d);
+  Graphics::SaveScreenshot((fs::path(d) / (name + ".png")).string());
+}
+
+// The grid the designer draws on: active, and its lines run through the middle of the view.
+void ExpectGridUnderTheView(const char* when) {
+  ASSERT_NE(InSceneBuilder::instance, nullptr) << when;
+  GameObject* grid = InSceneBuilder::instance->grid.Get();
+  ASSERT_NE(grid, nullptr) << when;
+  EXPECT_TRUE(grid->activeInHierarchy()) << when;
+  Camera* cam = CameraManager::instance->cam.Get();
+  Vector3 mid = cam->ScreenToWorldPoint({Screen::width() * 0.5f, Screen::height() * 0.5f, 0});
+  int lines = 0;
+  for (LineRenderer* l : grid->GetComponentsInChildren<LineRenderer>()) {
+    ASSERT_GE(l->positionCount(), 4) << when;
+    EXPECT_TRUE(l->enabled()) << when;
+    // At least a pixel wide on screen, or the lines are there but cannot be seen.
+    float pixels = l->startWidth * static_cast<float>(Screen::height()) / (2 * cam->orthographicSize);
+    EXPECT_GE(pixels, 1.0f) << when;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Vector3& p : l->positions()) {
+      x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    }
+    EXPECT_TRUE(x0 < mid.x && mid.x < x1 && y0 < mid.y && mid.y < y1)
+        << when << ": lines over " << x0 << ".." << x1 << " x " << y0 << ".." << y1 << ", view at " << mid.x << "," << mid.y;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2) << when;
+}
+}  // namespace
+
+// The cells show from the first moment of editing, on a new world's empty level as on a drawn one,
+// and still after a test run.
+TEST_F(CreateWorldRunTest, TheGridShowsFromTheStartOfEditing) {
+  RunStart start;
+  start.settings = PastTheFirstLevel();
+  RunSession s(start);
+  ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
+  ASSERT_NO_FATAL_FAILURE(CreateWorld(s));
+  s.Frames(5);
+  ASSERT_NO_FATAL_FAILURE(ExpectGridUnderTheView("empty level"));
+  MaybeSaveShot("editor-grid-empty");
+  for (int x = 0; x < 5; ++x) Place(s, "regular", {static_cast<float>(x), 0});
+  ASSERT_NO_FATAL_FAILURE(ExpectGridUnderTheView("drawn level"));
+  MaybeSaveShot("editor-grid-drawn");
+  s.Key(SDLK_t);
+  s.Frames(10);
+  EXPECT_FALSE(InSceneBuilder::instance->grid->activeInHierarchy());
+  s.Key(SDLK_t);
+  s.Frames(10);
+  ASSERT_NO_FATAL_FAILURE(ExpectGridUnderTheView("after a test"));
+  MaybeSaveShot("editor-grid-after-test");
+  s.Finish();
+}
