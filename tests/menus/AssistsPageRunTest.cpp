@@ -12,15 +12,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/input/Screen.h"
-#include "engine/ui/RectTransform.h"
 #include "play/Assists.h"
 #include "support/RunRecording.h"
+#include "support/SceneSearch.h"
 
 using namespace engine;
 
@@ -28,19 +29,8 @@ namespace {
 
 constexpr int WIDTH = 540, HEIGHT = 960;
 
-GameObject* FindIn(GameObject& g, const std::string& name) {
-  if (g.name() == name && g.activeInHierarchy()) return &g;
-  for (Transform* c : g.transform().children())
-    if (GameObject* found = FindIn(c->gameObject(), name)) return found;
-  return nullptr;
-}
-GameObject* InScene(const std::string& scene, const std::string& name) {
-  Scene* s = SceneManager::GetSceneByName(scene);
-  if (!s) return nullptr;
-  for (GameObject* root : s->GetRootGameObjects())
-    if (GameObject* g = FindIn(*root, name)) return g;
-  return nullptr;
-}
+using scene_search::FindIn;
+using scene_search::InScene;
 bool OnScreen(RunSession& s, const std::string& button) {
   auto at = s.ButtonPosition(button);
   return at && at->x > 0 && at->x < WIDTH && at->y > 0 && at->y < HEIGHT;

@@ -15,13 +15,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Typesetter.h"
-#include "engine/ui/Canvas.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "play/ControlBindings.h"
 #include "support/RunRecording.h"
+#include "support/SceneSearch.h"
 
 using namespace engine;
 
@@ -29,19 +30,8 @@ namespace {
 
 constexpr int WIDTH = 540, HEIGHT = 960;
 
-GameObject* FindIn(GameObject& g, const std::string& name) {
-  if (g.name() == name && g.activeInHierarchy()) return &g;
-  for (Transform* c : g.transform().children())
-    if (GameObject* found = FindIn(c->gameObject(), name)) return found;
-  return nullptr;
-}
-GameObject* InScene(const std::string& scene, const std::string& name) {
-  Scene* s = SceneManager::GetSceneByName(scene);
-  if (!s) return nullptr;
-  for (GameObject* root : s->GetRootGameObjects())
-    if (GameObject* g = FindIn(*root, name)) return g;
-  return nullptr;
-}
+using scene_search::FindIn;
+using scene_search::InScene;
 std::string TextOf(const std::string& name) {
   GameObject* g = InScene("Controls", name);
   if (!g) return "<none>";

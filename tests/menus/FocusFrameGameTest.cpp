@@ -151,7 +151,9 @@ TEST_F(FocusFrameGameTest, EveryMoveFromTheSettingsPageStaysOnIt) {
     ++controls;
     for (ui::Selectable* next : {s->FindSelectableOnUp(), s->FindSelectableOnDown(), s->FindSelectableOnLeft(),
                                  s->FindSelectableOnRight()})
-      if (next) EXPECT_TRUE(onPage(&next->gameObject())) << s->gameObject().name() << " leads to " << next->gameObject().name();
+      if (next) {
+        EXPECT_TRUE(onPage(&next->gameObject())) << s->gameObject().name() << " leads to " << next->gameObject().name();
+      }
   }
   EXPECT_GE(controls, 16);
 

@@ -22,24 +22,14 @@
 #include "scenes/SceneBehaviour.h"
 #include "support/RunRecording.h"
 #include "support/SaveFixtures.h"
+#include "support/SceneSearch.h"
 
 using namespace engine;
 
 namespace {
 
-GameObject* FindIn(GameObject& g, const std::string& name) {
-  if (g.name() == name && g.activeInHierarchy()) return &g;
-  for (Transform* c : g.transform().children())
-    if (GameObject* found = FindIn(c->gameObject(), name)) return found;
-  return nullptr;
-}
-GameObject* InScene(const std::string& scene, const std::string& name) {
-  Scene* s = SceneManager::GetSceneByName(scene);
-  if (!s) return nullptr;
-  for (GameObject* root : s->GetRootGameObjects())
-    if (GameObject* g = FindIn(*root, name)) return g;
-  return nullptr;
-}
+using scene_search::FindIn;
+using scene_search::InScene;
 ui::Canvas* RootCanvas(const std::string& scene, const std::string& name) {
   GameObject* g = InScene(scene, name);
   return g ? g->GetComponent<ui::Canvas>() : nullptr;

@@ -17,6 +17,7 @@
 #include "play/ProgressLoaderSaver.h"
 #include "scenes/SceneBehaviour.h"
 #include "support/RunRecording.h"
+#include "support/SceneSearch.h"
 
 using namespace engine;
 
@@ -24,19 +25,8 @@ namespace {
 
 constexpr int WIDTH = 540, HEIGHT = 960;
 
-GameObject* FindIn(GameObject& g, const std::string& name) {
-  if (g.name() == name && g.activeInHierarchy()) return &g;
-  for (Transform* c : g.transform().children())
-    if (GameObject* found = FindIn(c->gameObject(), name)) return found;
-  return nullptr;
-}
-GameObject* InMenu(const std::string& name) {
-  Scene* s = SceneManager::GetSceneByName("Menu");
-  if (!s) return nullptr;
-  for (GameObject* root : s->GetRootGameObjects())
-    if (GameObject* g = FindIn(*root, name)) return g;
-  return nullptr;
-}
+using scene_search::FindIn;
+GameObject* InMenu(const std::string& name) { return scene_search::InScene("Menu", name); }
 bool OnScreen(RunSession& s, const std::string& button) {
   auto at = s.ButtonPosition(button);
   return at && at->x > 0 && at->x < WIDTH && at->y > 0 && at->y < HEIGHT;

@@ -17,6 +17,7 @@
 #include "platform/LocalizationManager.h"
 #include "play/ProgressLoaderSaver.h"
 #include "support/RunRecording.h"
+#include "support/SceneSearch.h"
 
 using namespace engine;
 
@@ -25,19 +26,8 @@ namespace {
 constexpr int HEIGHT = 960;
 const char* const TOGGLES[] = {"Settings/InvertAim", "Settings/Haptics", "Settings/Timers"};
 
-GameObject* FindIn(GameObject& g, const std::string& name) {
-  if (g.name() == name && g.activeInHierarchy()) return &g;
-  for (Transform* c : g.transform().children())
-    if (GameObject* found = FindIn(c->gameObject(), name)) return found;
-  return nullptr;
-}
-GameObject* InScene(const std::string& scene, const std::string& name) {
-  Scene* s = SceneManager::GetSceneByName(scene);
-  if (!s) return nullptr;
-  for (GameObject* root : s->GetRootGameObjects())
-    if (GameObject* g = FindIn(*root, name)) return g;
-  return nullptr;
-}
+using scene_search::FindIn;
+using scene_search::InScene;
 GameObject* InPause(const std::string& name) {
   Scene* s = SceneManager::GetSceneByName("Settings");
   if (!s) return nullptr;
