@@ -267,9 +267,18 @@ RectTransform* Place(Component* c, Vector2 anchor, Vector2 pivot, Vector2 pos) {
   return rt;
 }
 
+// Shrinks rather than breaking a word: a long French or German label stays whole on one line.
+void FitWhole(Text* t, float minSize) {
+  if (!t) return;
+  t->bestFit = true;
+  t->wrap = false;  // best fit would break a word over two lines sooner than shrink it
+  t->maxFontSize = t->fontSize;
+  t->minFontSize = minSize;
+}
+
 Button* TextButton(RectTransform* parent, const char* name, const char* term, Vector2 size, Vector2 pos) {
   Button* b = DefaultControls::CreateButton(&parent->transform(), "", size);
-  ScreenLayout::Localize(b, term);
+  FitWhole(ScreenLayout::Localize(b, term), 18);
   b->gameObject().SetName(name);
   Place(b, {0, 1}, {0, 1}, pos);
   return b;
@@ -403,7 +412,7 @@ void EditorScene::Build(Scene&) {
     label->raycastTarget = false;
     label->alignH = TextAlignH::left;
     Place(label, {0, 1}, {0, 1}, {16, y})->SetSizeDelta({LABEL - 20, CELL - 6});
-    ScreenLayout::Localize(label, GROUP_TERMS[group]);
+    FitWhole(ScreenLayout::Localize(label, GROUP_TERMS[group]), 16);
     int column = 0;
     for (const PaletteEntry& e : PALETTE) {
       if (e.group != group) continue;

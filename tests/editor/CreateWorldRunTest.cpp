@@ -22,6 +22,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Typesetter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "level/BlueprintHolder.h"
 #include "level/LevelJson.h"
@@ -317,4 +322,60 @@ TEST_F(CreateWorldRunTest, TheGridShowsFromTheStartOfEditing) {
   ASSERT_NO_FATAL_FAILURE(ExpectGridUnderTheView("after a test"));
   MaybeSaveShot("editor-grid-after-test");
   s.Finish();
+}
+
+namespace {
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+}  // namespace
+
+// Every label of the editor's tools reads whole in every language: no word is broken over two
+// lines ("Enregistrer" on the save button, "Départ/arrivée" by the palette) and none spills out.
+TEST_F(CreateWorldRunTest, TheEditorsLabelsKeepTheirWordsWholeInEveryLanguage) {
+  for (const char* language : {"en", "de", "fr"}) {
+    RunStart start;
+    start.settings = PastTheFirstLevel();
+    start.settings["language"] = language;
+    RunSession s(start);
+    ASSERT_NO_FATAL_FAILURE(OpenLevelSelect(s));
+    ASSERT_NO_FATAL_FAILURE(CreateWorld(s));
+    s.Frames(3);
+    MaybeSaveShot(std::string("editor-labels-") + language);
+    Scene* scene = SceneManager::GetSceneByName("Builder");
+    ASSERT_NE(scene, nullptr);
+    int labels = 0;
+    for (GameObject* root : scene->GetRootGameObjects())
+      for (ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
+        if (!t->gameObject().activeInHierarchy() || t->text().empty()) continue;
+        // The buttons' labels and the palette's captions.
+        auto* term = t->GetComponent<ui::LocalizedText>();
+        Transform* parent = t->transform().parent();
+        bool onButton = parent && parent->gameObject().GetComponent<ui::Button>();
+        if (!onButton && !(term && term->term().starts_with("Editor/Group/"))) continue;
+        Vector2 box = t->rectTransform()->size();
+        float ppu = t->canvas()->rootCanvas()->scaleFactor;
+        float slack = 0.5f / ppu;
+        Vector2 used = Typesetter::Measure(t->text(), t->style(), t->wrap ? box.x : 0, ppu);
+        EXPECT_LE(used.x, box.x + slack) << language << ": " << t->text();
+        EXPECT_LE(used.y, box.y + slack) << language << ": " << t->text();
+        for (const std::string& w : Words(t->text()))
+          EXPECT_LE(Typesetter::Measure(w, t->style(), 0, ppu).x, box.x + slack) << language << ": " << w << " of " << t->text() << " bestFit " << t->bestFit << " size " << t->currentFontSize() << " max " << t->maxFontSize;
+        ++labels;
+      }
+    EXPECT_GT(labels, 12) << language;
+    s.Finish();
+    BlueprintHolder::Reset();
+  }
 }
