@@ -373,6 +373,10 @@ void EditorScene::Build(Scene&) {
   Text* message = DefaultControls::CreateText(&editTools->transform(), "", 38, Color::white());
   message->raycastTarget = false;
   Place(message, {0.5f, 1}, {0.5f, 1}, {0, -310})->SetSizeDelta({1000, 70});
+  // The shortcuts and the status messages keep to their band over the level in every language.
+  message->bestFit = true;
+  message->minFontSize = 22;
+  message->maxFontSize = 38;
   ScreenLayout::Localize(message, "Editor/Keys");
   status->tool = toolText->GetComponent<LocalizedText>();
   status->message = message->GetComponent<LocalizedText>();

@@ -359,11 +359,12 @@ TEST_F(CreateWorldRunTest, TheEditorsLabelsKeepTheirWordsWholeInEveryLanguage) {
     for (GameObject* root : scene->GetRootGameObjects())
       for (ui::Text* t : root->GetComponentsInChildren<ui::Text>()) {
         if (!t->gameObject().activeInHierarchy() || t->text().empty()) continue;
-        // The buttons' labels and the palette's captions.
+        // The buttons' labels, the palette's captions and the shortcut line over the level.
         auto* term = t->GetComponent<ui::LocalizedText>();
         Transform* parent = t->transform().parent();
         bool onButton = parent && parent->gameObject().GetComponent<ui::Button>();
-        if (!onButton && !(term && term->term().starts_with("Editor/Group/"))) continue;
+        bool captionOrKeys = term && (term->term().starts_with("Editor/Group/") || term->term() == "Editor/Keys");
+        if (!onButton && !captionOrKeys) continue;
         Vector2 box = t->rectTransform()->size();
         float ppu = t->canvas()->rootCanvas()->scaleFactor;
         float slack = 0.5f / ppu;
