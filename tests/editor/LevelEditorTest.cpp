@@ -109,6 +109,20 @@ class LevelEditorTest : public ::testing::Test {
            !LevelEditor::instance->section()->isBuilding() && GameDriver::Uncovered();
   }
   static LevelEditor& Editor() { return *LevelEditor::instance; }
+  // Ends this run as a crash would, its work only in the recovery copy, and starts a fresh one on
+  // the same level with the registry holding the level as packaged and the copy waiting.
+  void RestartWithTheRecoveryWaiting() {
+    ASSERT_TRUE(Editor().WriteRecovery());
+    std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
+    _game.reset();
+    BlueprintHolder::Reset();
+    CurrentLevel::Reset();
+    GameDriver::editorLevel = LEVEL;
+    _game = std::make_unique<GameDriver>();
+    ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
+    ASSERT_EQ(LevelEditor::RecoveryLevel(), std::optional<LevelInfo>(LEVEL));
+    ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+  }
   static LevelSection& Section() { return *Editor().section(); }
   static Blueprint& Print() { return *Section().blueprint; }
   static Camera& Cam() { return *CameraManager::instance->cam.Get(); }
@@ -419,19 +433,9 @@ TEST_F(LevelEditorTest, UnsavedWorkIsOfferedBackAfterAnUncleanEnd) {
   Editor().ApplyAt(FreeCell(0));
   Editor().ApplyAt(FreeCell(1));
   const std::string edited = Json();
-  ASSERT_TRUE(Editor().WriteRecovery());
-  std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
-
   // A fresh run, the registry holding the level as packaged: the offer shows and takes the input
   // until answered.
-  _game.reset();
-  BlueprintHolder::Reset();
-  CurrentLevel::Reset();
-  GameDriver::editorLevel = LEVEL;
-  _game = std::make_unique<GameDriver>();
-  ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
-  ASSERT_EQ(LevelEditor::RecoveryLevel(), std::optional<LevelInfo>(LEVEL));
-  ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+  ASSERT_NO_FATAL_FAILURE(RestartWithTheRecoveryWaiting());
   ASSERT_NE(InSceneBuilder::instance, nullptr);
   ASSERT_TRUE(InSceneBuilder::instance->restorePanel->activeSelf());
   EXPECT_FALSE(InSceneBuilder::instance->OwnsInput());
@@ -456,15 +460,7 @@ TEST_F(LevelEditorTest, TheRestoreOfferIsAnsweredByKeys) {
     Editor().SetBlockType(BlockType::deadly);
     Editor().ApplyAt(FreeCell(0));
     const std::string edited = Json();
-    ASSERT_TRUE(Editor().WriteRecovery());
-    std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
-    _game.reset();
-    BlueprintHolder::Reset();
-    CurrentLevel::Reset();
-    GameDriver::editorLevel = LEVEL;
-    _game = std::make_unique<GameDriver>();
-    ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
-    ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+    ASSERT_NO_FATAL_FAILURE(RestartWithTheRecoveryWaiting());
     ASSERT_TRUE(InSceneBuilder::instance->restorePanel->activeSelf());
     for (KeyCode k : c.keys) {
       _game->Key(k);
@@ -487,15 +483,7 @@ TEST_F(LevelEditorTest, TheRestoreOfferFramesTheFocusedAnswer) {
   Editor().SetBlockType(BlockType::deadly);
   Editor().ApplyAt(FreeCell(0));
   const std::string edited = Json();
-  ASSERT_TRUE(Editor().WriteRecovery());
-  std::string recovery = ReadWholeFile(LevelEditor::RecoveryPath()).value_or("");
-  _game.reset();
-  BlueprintHolder::Reset();
-  CurrentLevel::Reset();
-  GameDriver::editorLevel = LEVEL;
-  _game = std::make_unique<GameDriver>();
-  ASSERT_TRUE(WriteFileAtomically(LevelEditor::RecoveryPath(), recovery));
-  ASSERT_TRUE(_game->RunUntil([] { return Ready(); }, 600));
+  ASSERT_NO_FATAL_FAILURE(RestartWithTheRecoveryWaiting());
   GameObject* offer = InSceneBuilder::instance->restorePanel.Get();
   ASSERT_TRUE(offer && offer->activeSelf());
   Selector* frame = offer->GetComponentInChildren<Selector>();
